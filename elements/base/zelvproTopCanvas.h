@@ -138,6 +138,8 @@ class zelvproTopCanvas : public zelvproCanvas {
   virtual bool PrintNextPage(ppDC& dc, qxPrintPage& page, int32_t pageNumber);
   // Prints the next queued run as one page; `page.morePages` tells whether more runs wait.
   virtual void PrintElevationPage(ppDC& dc, qxPrintPage& page);
+  // The plan page; where units are not numbered after each edit it first numbers them as the price
+  // list's rebuild does, so that every label carries the number of the unit's line.
   virtual void PrintPlanPage(ppDC& dc, qxPrintPage& page);
   virtual void PrintPageHeader(ppDC& dc, qxPrintPage& page);
   // Groups the plan's elements into wall runs and queues them (the neighbours met at the runs'

@@ -10,7 +10,9 @@
 
 #include "elements/base/ElementChildren.h"
 #include "elements/base/PlanAnnotation.h"
+#include "elements/base/iApplicationSettings.h"
 #include "elements/base/iElementHost.h"
+#include "elements/base/qxAssignEnumNumbers.h"
 #include "elements/base/qxPagePrintSettings.h"
 #include "elements/base/qxPrintPaneElement.h"
 #include "elements/base/qxPrintPictures.h"
@@ -180,6 +182,11 @@ void zelvproTopCanvas::PrintPlanPage(ppDC& dc, qxPrintPage& page) {
   PrintPageHeader(dc, page);
   const std::unique_ptr<qxViewHolder> chain(BuildHolderChain(nullptr));
   if (chain == nullptr) return;
+  // Without the numbering after each edit (or with one still pending) a unit placed, moved or turned
+  // since the price list was last built would print without its number or with a stale one: the
+  // plan is numbered here as the list's next rebuild numbers it.
+  if (!iApplicationSettings::Current().numbering || qxAssignEnumNumbers::Scheduled())
+    qxAssignEnumNumbers::NumberChildren(*this);
   std::vector<PlanAnnotation> measures;
   CollectCanvasMeasures(iElementHost::Current().NewRoomCanvas(), measures);
   CollectCanvasMeasures(this, measures);

@@ -286,11 +286,16 @@ void zelvproTopCanvas::DrawNumberLabels(ppDC& dc, const qxPrintPage& page, qxVie
     ppVector3 position;
     unit->GetAbsolutePosition(position);
     position = ppVector3(position.x * k, position.y * k, position.z * k);
-    const float theta = unit->GetNormalizedAngle();
-    ppVector3 offset = unit->optionOffsetSet != 0 ? unit->optionOffset : unit->dimensions;
-    if (unit->optionOffsetSet == 0) offset.x /= 2.0f;
-    offset = Turned(ppVector3(offset.x * k, offset.y * k, offset.z * k), -theta);
-    ppVector3 anchor(position.x + offset.x, position.y + offset.y, position.z + offset.z - 5.0f * s);
+    // The offset turns with the unit the way the plan turns its outline. Without a label anchor of
+    // its own the label is pulled in from the unit's far edge before the turn, so that it stays inside
+    // the unit whichever way it faces.
+    ppVector3 offset = unit->optionOffsetSet != 0
+                           ? unit->optionOffset * k
+                           : ppVector3(unit->dimensions.x / 2.0f * k, unit->dimensions.y * k,
+                                       unit->NumberLabelDepth() * k - 5.0f * s);
+    RotatePoint3(offset, 0.0f, -unit->GetNormalizedAngle(), 0.0f);
+    ppVector3 anchor = position + offset;
+    if (unit->optionOffsetSet != 0) anchor.z -= 5.0f * s;
     plat::RECT box{Round(anchor.x - 7.0f * s + p1.x), Round(anchor.z - 5.0f * s + p1.y),
                    Round(anchor.x + 7.0f * s + p1.x), Round(anchor.z + 5.0f * s + p1.y)};
     if (box.left > box.right) SwapInts(box.left, box.right);

@@ -230,6 +230,10 @@ class zelvproTopViewElement : public zelvproElement {
   bool ShowsNumberLabel();
   // The label's box in window pixels.
   plat::RECT NumberLabelBox();
+  // Where the number label stands in depth (millimetres, element frame): the far edge of the outlines
+  // the plan draws, which a depth taken over from a neighbour's depth record into `dimensions` does
+  // not move (a wall unit stays 350 deep over a 560 deep base unit); without outlines the size's.
+  float NumberLabelDepth();
 
   // ---- Grid placement, outline geometry and the configuration pass.
   // Flag-word bit of a panel (its box goes to the container's panel map).

@@ -224,13 +224,26 @@ bool zelvproTopViewElement::ShowsNumberLabel() {
   return GetValueByName("EnumNumber").ToLong() > 0 && iNumberLabelOption::Current().IsOn();
 }
 
+float zelvproTopViewElement::NumberLabelDepth() {
+  bool any = false;
+  float farEdge = 0.0f;
+  for (zelvproShape* shape = outlines.get(); shape != nullptr; shape = shape->next.get()) {
+    const Handle points = OutlinePoints(*shape);
+    for (int32_t i = 0; i < PointCount(points); ++i) {
+      farEdge = any ? std::max(farEdge, PointsOf(points)[i].y) : PointsOf(points)[i].y;
+      any = true;
+    }
+  }
+  return any ? farEdge : dimensions.z;
+}
+
 plat::RECT zelvproTopViewElement::NumberLabelBox() {
   const float scale = float(PlanScale());
   ppVector3 centre;
   GetAbsolutePosition(centre);
-  ppVector3 offset = optionOffsetSet != 0
-                         ? optionOffset
-                         : ppVector3(dimensions.x / 2.0f, dimensions.y, dimensions.z - kLabelLift * scale);
+  ppVector3 offset = optionOffsetSet != 0 ? optionOffset
+                                          : ppVector3(dimensions.x / 2.0f, dimensions.y,
+                                                      NumberLabelDepth() - kLabelLift * scale);
   RotatePoint3(offset, 0.0f, -GetNormalizedAngle(), 0.0f);
   float x = (centre.x + offset.x) / scale;
   float y = (centre.z + offset.z) / scale;

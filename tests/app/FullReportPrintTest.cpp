@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,8 @@
 #include "elements/base/iElementHost.h"
 #include "elements/base/qxPrintPaneElement.h"
 #include "elements/base/qxPrintPictures.h"
+#include "elements/base/zelvproCanvas.h"
+#include "elements/topview/zelvproTopViewElement.h"
 #include "framework/ppPicture.h"
 #include "framework/ppPrintingAbortDialog.h"
 #include "platform/CommonDialogs.h"
@@ -40,6 +43,11 @@
 #include "platform/TextLog.h"
 #include "catalogue/records/zelvproDocFil.h"
 #include "room/qxNewRoomCanvas.h"
+#include "app/shell/ShellSettings.h"
+#include "calculation/zelvproCalculatorFil.h"
+#include "calculation/zelvproCalculatorList.h"
+#include "catalogue/records/qxApplicationFil.h"
+#include "catalogue/databases/qxApplicationdb.h"
 
 namespace {
 
@@ -211,6 +219,67 @@ class FullReportPrintTest : public apptest::StartedProgramTest {
     app_.reset();
     gApplication = nullptr;
     Start(file.string());
+  }
+
+  // The floor's outline as a plan page shows it (page pixels), and the plan's scale on it: the first
+  // dark pixels out from the page's middle, across (no unit may stand on the middle row) and up and
+  // down the column `across` of the way from its left to its right edge (no unit may stand there).
+  struct FloorOnPage {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    float scale = 0.0f;  // page pixels per millimetre
+    float x0 = 0.0f, z0 = 0.0f;
+    // A plan point (millimetres) on the page.
+    ppVector2 Pixel(const ppVector2& plan) const {
+      return ppVector2(float(left) + (plan.x - x0) * scale, float(top) + (plan.y - z0) * scale);
+    }
+  };
+  static FloorOnPage FindFloor(const plat::Surface& page, float across) {
+    auto firstDark = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) {
+      while (x > 0 && y > 0 && x < page.Width() - 1 && y < page.Height() - 1 && !Dark(page.Pixel(x, y)))
+        x += dx, y += dy;
+      return dx != 0 ? x : y;
+    };
+    FloorOnPage f;
+    const int32_t midRow = page.Height() / 2;
+    f.left = firstDark(page.Width() / 2, midRow, -1, 0);
+    f.right = firstDark(page.Width() / 2, midRow, 1, 0);
+    const int32_t column = f.left + int32_t(across * float(f.right - f.left));
+    f.top = firstDark(column, midRow, 0, -1);
+    f.bottom = firstDark(column, midRow, 0, 1);
+    const std::vector<float> plan = Floor();
+    f.x0 = plan[0];
+    f.z0 = plan[1];
+    if (f.right - f.left > 500) f.scale = float(f.right - f.left) / (plan[2] - plan[0]);
+    std::printf("[ measured ] the floor's outline: (%d, %d)-(%d, %d) px, %.4f px/mm across, %.4f down\n",
+                f.left, f.top, f.right, f.bottom, f.scale, float(f.bottom - f.top) / (plan[3] - plan[1]));
+    return f;
+  }
+  // The middle of a number label's box as the page shows it: the box's black frame found out from
+  // the white just left of the number (`label`: where the number was drawn, the box's top-left lowered
+  // by the text's offset).
+  static ppVector2 LabelCentre(const plat::Surface& page, const plat::TextLogRecord& label) {
+    auto step = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) {
+      for (int32_t n = 0; n < 200 && !Dark(page.Pixel(x, y)); ++n) x += dx, y += dy;
+      return plat::POINT{x, y};
+    };
+    const int32_t x = label.x + 2, y = label.y;
+    const int32_t left = step(x, y, -1, 0).x, top = step(x, y, 0, -1).y;
+    const int32_t right = step(left + 1, top + 1, 1, 0).x, bottom = step(left + 1, top + 1, 0, 1).y;
+    return ppVector2(float(left + right) / 2.0f, float(top + bottom) / 2.0f);
+  }
+  // How far `p` lies inside the closed polygon `outline` (pixels to its nearest edge; negative outside).
+  static float DepthInside(const ppVector2& p, const std::vector<ppVector2>& outline) {
+    bool inside = false;
+    float nearest = 1.0e9f;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+      const ppVector2 a = outline[j], b = outline[i];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+      const float dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+      const float t =
+          length > 0.0f ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0f, 1.0f) : 0.0f;
+      nearest = std::min(nearest, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+    }
+    return inside ? nearest : -nearest;
   }
 
   fs::path dir_;
@@ -497,6 +566,138 @@ TEST_F(FullReportPrintTest, TheElevationPageMeasuresEachUnitOfTheRunUnderItAlsoA
     EXPECT_GT(float(over[0].x), float(line.first)) << when;
     EXPECT_LT(float(over[0].x), float(line.first) + 300.0f * perMm) << when;
     EXPECT_LT(float(over[0].y), float(plinths.row) - 2100.0f * perMm) << when << ": over the picture";
+  }
+}
+
+// The demo plan (the Wall unit 60 hanging over the Base unit 40 beside the Drawer unit 60) with a Base
+// unit 60 turned a quarter clockwise and pushed against the right wall, a Drawer unit 60 turned by the
+// 45 degree step and a Sink unit 60 dragged from the strip just before printing, no price list shown
+// yet: each unit is numbered as it is placed, and the full report's plan page carries each numbered
+// unit's label with its centre inside the unit's own outline and the number the price list then
+// gives the unit. The same after a save and reopen, and, with the application's numbering switch
+// off, for a Sink unit 80 placed after that (the report brings the numbering up to date itself).
+TEST_F(FullReportPrintTest, EachLabelStandsInsideItsUnitsOwnOutlineWithThePriceListsNumber) {
+  StartOnThePlan();
+  app_->DocumentWindow()->ViewBar()->SelectViewById(zelvproViewBar::kTopColourView);
+  plat::HeadlessDriver::RunUntilIdle();
+  ppView* plan = app_->DocumentWindow()->TopCanvas();
+  auto numberOf = [](const zelvproElement* unit) {
+    return const_cast<zelvproElement*>(unit)->GetValueByName("EnumNumber").ToLong();
+  };
+  auto dragUnit = [&](zelvproElement& unit, plat::POINT to) {
+    plat::RECT r{};
+    unit.NewFrameRegion()->GetBounds(&r);
+    DragInFrame(DocumentPointInFrame({(r.left + r.right) / 2, (r.top + r.bottom) / 2}),
+                DocumentPointInFrame(to));
+    plat::LayerClock::Advance(1000);
+  };
+
+  DropFromPalette("Base", "VH-B60", OnFloor(0.6f, 0.4f));
+  zelvproElement* turned = apptest::OnlyUnitNamed(*plan, "B60");
+  ASSERT_NE(turned, nullptr) << "the Base unit 60 was not placed";
+  EXPECT_GT(numberOf(turned), 0) << "the Base unit 60 is not numbered as it is placed";
+  apptest::ClickUnit(*turned);
+  Send(zelvproCanvas::kTurnClockwise);
+  Send(zelvproCanvas::kTurnClockwise);
+  dragUnit(*turned, OnFloor(0.99f, 0.2f));
+  EXPECT_NEAR(turned->angle, 1.5708f, 0.001f);
+  DropFromPalette("Base", "VH-D60", OnFloor(0.3f, 0.75f));
+  ASSERT_EQ(apptest::UnitsNamed(*plan, "D60").size(), 2u) << "the Drawer unit 60 was not placed";
+  apptest::ClickUnit(*apptest::UnitsNamed(*plan, "D60").back());
+  Send(zelvproCanvas::kTurnClockwise);
+  DropFromPalette("Base", "VH-S60", OnFloor(0.65f, 0.8f));
+  ASSERT_NE(apptest::OnlyUnitNamed(*plan, "S60"), nullptr) << "the Sink unit 60 was not placed";
+  EXPECT_GT(numberOf(apptest::OnlyUnitNamed(*plan, "S60")), 0)
+      << "the Sink unit 60 is not numbered before any price list is shown";
+
+  std::vector<std::string> names = {"W60", "B40", "D60", "B60", "S60"};
+  for (const char* when : {"placed", "reopened", "numbering off"}) {
+    if (std::string(when) == "reopened") {
+      SaveAndReopen("labels.qxf");
+      app_->DocumentWindow()->ViewBar()->SelectViewById(zelvproViewBar::kTopColourView);
+      plat::HeadlessDriver::RunUntilIdle();
+      plan = app_->DocumentWindow()->TopCanvas();
+    }
+    if (std::string(when) == "numbering off") {
+      qxApplicationFil& record = app_->ApplicationDatabase()->ApplicationFile();
+      const RecordField flags2(record, "flags2");
+      flags2.SetLong(record.GetRecordBuffer(), flags2.Long(record.GetRecordBuffer()) & ~0x40000);
+      ShellSettings::Current().Apply(record);
+      DropFromPalette("Base", "VH-S80", OnFloor(0.3f, 0.2f));
+      ASSERT_NE(apptest::OnlyUnitNamed(*plan, "S80"), nullptr) << "the Sink unit 80 was not placed";
+      EXPECT_EQ(numberOf(apptest::OnlyUnitNamed(*plan, "S80")), 0) << "numbered with the switch off";
+      names.push_back("S80");
+    }
+    std::vector<zelvproElement*> units;
+    for (const std::string& name : names)
+      for (zelvproElement* unit : apptest::UnitsNamed(*plan, name)) units.push_back(unit);
+    ASSERT_EQ(units.size(), names.size() + 1) << when;
+
+    const std::vector<std::vector<plat::TextLogRecord>> pages = PrintPagesApart();
+    ASSERT_FALSE(pages.empty()) << when;
+    const std::string last = "page-" + std::to_string(pages.size()) + ".png";
+    const std::unique_ptr<plat::Surface> page = plat::ReadPng((dir_ / "pages" / last).string());
+    ASSERT_NE(page, nullptr) << when;
+    const FloorOnPage floor = FindFloor(*page, 0.55f);
+    ASSERT_GT(floor.scale, 0.0f) << when << ": no floor on the plan page";
+
+    std::vector<int64_t> printed;
+    for (zelvproElement* unit : units) {
+      const std::string name = apptest::TopViewName(*unit);
+      const int64_t number = numberOf(unit);
+      ASSERT_GT(number, 0) << when << ": " << name << " has no number";
+      printed.push_back(number);
+      const std::u16string wanted(Vcon::Utf16FromUtf8(std::to_string(number)));
+      const plat::TextLogRecord* label = nullptr;
+      for (const plat::TextLogRecord& t : pages.back())
+        if (t.text == wanted) label = &t;
+      ASSERT_NE(label, nullptr) << when << ": " << name << "'s number " << number << " is not printed";
+      const ppVector2 centre = LabelCentre(*page, *label);
+      // The outline on the page and on the screen.
+      std::vector<ppVector2> outline, onScreen;
+      unit->ForEachOutline([&](Handle points) {
+        const ppVector2* p = reinterpret_cast<const ppVector2*>(*points);
+        for (int32_t i = 0; i < MemGetSize(points) / int32_t(sizeof(ppVector2)); ++i) {
+          ppVector2 q = p[i];
+          unit->ApplyPlacement2D(q);
+          outline.push_back(floor.Pixel(q));
+          plat::POINT pixel{};
+          PlanPointToScreen(ppVector3(q.x, 0.0f, q.y), pixel);
+          onScreen.push_back(ppVector2(float(pixel.x), float(pixel.y)));
+        }
+      });
+      const plat::RECT box = dynamic_cast<zelvproTopViewElement&>(*unit).NumberLabelBox();
+      EXPECT_GT(DepthInside(ppVector2(float(box.left + box.right) / 2.0f, float(box.top + box.bottom) / 2.0f),
+                            onScreen),
+                0.0f)
+          << when << ": " << name << "'s label on the screen is outside its outline";
+      const float inside = DepthInside(centre, outline);
+      std::printf(
+          "[ measured ] %s: %s's label %lld centred at (%.1f, %.1f) mm on paper, %.1f mm inside its outline "
+          "(turned %.0f degrees)\n",
+          when, name.c_str(), static_cast<long long>(number), centre.x / kDotsPerMm, centre.y / kDotsPerMm,
+          inside / kDotsPerMm, unit->angle * 180.0f / 3.14159265f);
+      EXPECT_GT(inside, 0.0f) << when << ": " << name << "'s label is outside its outline";
+    }
+
+    // The price list shown after the print: each unit's line carries the number its label showed.
+    Send(zelvproViewBar::kItemListCommand);
+    zelvproCalculatorFil& lines = zelvproCalculatorList::Current()->LineFile();
+    lines.BeginAccess();
+    for (size_t u = 0; u < units.size(); ++u) {
+      zelvproElement* unit = units[u];
+      bool found = false;
+      for (int32_t i = 0; i < lines.GetRecordCount() && !found; ++i) {
+        lines.ReadRecordAt(i, nullptr);
+        const char* b = lines.GetRecordBuffer();
+        found = RecordField(lines, "type").Long(b) == zelvproCalculatorFil::kCalculationItem &&
+                RecordField(lines, "unitID").Long(b) == unit->GetUnitRecordId() &&
+                RecordField(lines, "number").Long(b) == printed[u];
+      }
+      EXPECT_TRUE(found) << when << ": no line of the price list numbered as " << apptest::TopViewName(*unit)
+                         << "'s label";
+    }
+    Send(zelvproViewBar::kTopColourCommand);
   }
 }
 
