@@ -304,23 +304,12 @@ TEST_F(FullReportPrintTest, ThePlanPageLabelsEachUnitInsideItAndMeasuresTheWalls
   const std::unique_ptr<plat::Surface> page = plat::ReadPng((dir_ / "pages" / "page-3.png").string());
   ASSERT_NE(page, nullptr);
 
-  // The floor's outline as the page shows it: the first dark pixels out from the page's middle, across
-  // (no unit stands on that line) and down a column beyond the island set.
-  auto firstDark = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) {
-    while (x > 0 && y > 0 && x < page->Width() - 1 && y < page->Height() - 1 && !Dark(page->Pixel(x, y)))
-      x += dx, y += dy;
-    return dx != 0 ? x : y;
-  };
-  const int32_t midRow = page->Height() / 2;
-  const int32_t left = firstDark(page->Width() / 2, midRow, -1, 0);
-  const int32_t right = firstDark(page->Width() / 2, midRow, 1, 0);
-  const int32_t column = left + int32_t(0.95f * float(right - left));
-  const int32_t top = firstDark(column, midRow, 0, -1);
-  const int32_t bottom = firstDark(column, midRow, 0, 1);
-  ASSERT_GT(right - left, 500) << "no floor on the plan page";
-  const float scale = float(right - left) / floorWidth;  // page pixels per millimetre
-  std::printf("[ measured ] the floor's outline: (%d, %d)-(%d, %d) px, %.4f px/mm across, %.4f down\n", left,
-              top, right, bottom, scale, float(bottom - top) / floorDepth);
+  // The floor's outline as the page shows it, measured across the page's middle and down a column
+  // beyond the island set.
+  const FloorOnPage outline = FindFloor(*page, 0.95f);
+  ASSERT_GT(outline.scale, 0.0f) << "no floor on the plan page";
+  const int32_t left = outline.left, top = outline.top, right = outline.right, bottom = outline.bottom;
+  const float scale = outline.scale;  // page pixels per millimetre
   EXPECT_NEAR(float(bottom - top) / floorDepth, scale, 0.005f * scale);
 
   // Each numbered unit's label: its number drawn inside the unit's outline on the page, on its white
