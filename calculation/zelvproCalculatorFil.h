@@ -280,8 +280,9 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // lines, which name no top-view record): the line whose text the user's typed text replaces.
   bool IsOwnLine(char* b, const LineRefs& refs);
   // Writes the user's lines, in list order, into `into` in the handle form of the line table
-  // (replacing what it held), followed by the plan's lines that carry a discount of their own (with
-  // an empty element list), and the kept discounts no rebuild has taken yet. `into` is not owned.
+  // (replacing what it held), followed by the plan's lines that carry a discount or a typed text of
+  // their own (with an empty element list; "ttext" the typed text, else empty), and the kept lines no
+  // rebuild has taken yet. `into` is not owned.
   // A reader that takes only the user's line types passes over the plan's lines.
   void PackUserLines(Handle into);
   // Appends the user's lines that `from` holds (in the form PackUserLines writes; lines of other
