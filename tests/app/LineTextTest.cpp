@@ -85,11 +85,12 @@ class LineTextTest : public apptest::StartedProgramTest {
     return nullptr;
   }
 
-  // The price list's own line of `unit` (its catalogue text or the user's); -1 when none.
-  static int32_t OwnLine(zelvproCalculatorList& pane, const zelvproElement* unit) {
+  // The first of the price list's own lines of `unit` from line `from` on (its catalogue text or the
+  // user's); -1 when none.
+  static int32_t OwnLine(zelvproCalculatorList& pane, const zelvproElement* unit, int32_t from = 0) {
     Line& lines = pane.LineFile();
     lines.BeginAccess();
-    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+    for (int32_t i = from; i < lines.GetRecordCount(); ++i) {
       lines.ReadRecordAt(i, nullptr);
       const char* b = lines.GetRecordBuffer();
       if (lines.LineRefsAt(i).element == unit &&
@@ -110,7 +111,7 @@ class LineTextTest : public apptest::StartedProgramTest {
     Send(zelvproViewBar::kItemListCommand);
     if (zelvproCalculatorList* pane = zelvproCalculatorList::Current()) {
       Line& lines = pane->LineFile();
-      for (int32_t i = 0; (i = NextOwnLine(*pane, unit, i)) >= 0; ++i) {
+      for (int32_t i = 0; (i = OwnLine(*pane, unit, i)) >= 0; ++i) {
         ++shown.lines;
         lines.ReadRecordAt(i, nullptr);
         const char* b = lines.GetRecordBuffer();
@@ -121,18 +122,6 @@ class LineTextTest : public apptest::StartedProgramTest {
     }
     Send(zelvproViewBar::kTopColourCommand);
     return shown;
-  }
-  static int32_t NextOwnLine(zelvproCalculatorList& pane, const zelvproElement* unit, int32_t from) {
-    Line& lines = pane.LineFile();
-    for (int32_t i = from; i < lines.GetRecordCount(); ++i) {
-      lines.ReadRecordAt(i, nullptr);
-      const char* b = lines.GetRecordBuffer();
-      if (lines.LineRefsAt(i).element == unit &&
-          RecordField(lines, "type").Long(b) == Line::kCalculationItem &&
-          RecordField(lines, "topViewID").Long(b) != 0)
-        return i;
-    }
-    return -1;
   }
   // The unit of the plan whose own line reads `text`, found in the price list view; null when none.
   zelvproElement* UnitWithText(const std::string& text) {
