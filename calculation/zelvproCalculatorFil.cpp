@@ -219,12 +219,16 @@ void zelvproCalculatorFil::PackUserLines(Handle into) {
     SetLong(b, kElement, 0);
     kept.InsertRecordAt(-1, b);
   }
-  // After the user's lines, the plan's lines the user gave a discount: the plan makes them again on
-  // reopening, and each gets its discount back by its keys. The element keys mean nothing in a file.
+  // After the user's lines, the plan's lines the user gave a discount or a text: the plan makes them
+  // again on reopening, and each gets its discount and text back by its keys. Such a line's text is
+  // the user's typed text, empty where the catalogue's stands. The element keys mean nothing in a
+  // file.
   const RecordField elements(*this, "elements");
   for (int32_t i = 0; i < GetRecordCount(); ++i) {
     ReadRecordAt(i, b);
-    if (!HasOwnDiscount(b)) continue;
+    const Vcon::WString typed = TypedText(b, BufferRefs(b));
+    if (!HasOwnDiscount(b) && typed.empty()) continue;
+    SetWide(b, kText, typed);
     if (Handle list = elements.Data(b)) MemSetSize(list, 0);
     SetLong(b, kDb, 0);
     SetLong(b, kElement, 0);
@@ -260,7 +264,7 @@ int32_t zelvproCalculatorFil::AppendUserLines(Handle from) {
   char* b = scratch_;
   for (int32_t i = 0; i < kept.GetRecordCount(); ++i) {
     kept.ReadRecordAt(i, b);
-    if (HasOwnDiscount(b)) {
+    if (HasKeptEdits(b)) {
       char* line = NewRecordBuffer();
       kept.ReadRecordAt(i, line);
       KeepDiscount(line);

@@ -276,16 +276,20 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   static bool IsUserLineType(int32_t type) { return type >= kItemService && type <= kVatLine; }
   // Whether lines of `type` are the plan's (its units' own, included and option lines).
   static bool IsElementLineType(int32_t type) { return type >= kCalculationItem && type <= kElementLine3; }
+  // Whether the line in `b`, with `refs`, is a unit's own line (not one of its included or option
+  // lines, which name no top-view record): the line whose text the user's typed text replaces.
+  bool IsOwnLine(char* b, const LineRefs& refs);
   // Writes the user's lines, in list order, into `into` in the handle form of the line table
-  // (replacing what it held), followed by the plan's lines that carry a discount of their own (with
-  // an empty element list), and the kept discounts no rebuild has taken yet. `into` is not owned.
+  // (replacing what it held), followed by the plan's lines that carry a discount or a typed text of
+  // their own (with an empty element list; "ttext" the typed text, else empty), and the kept lines no
+  // rebuild has taken yet. `into` is not owned.
   // A reader that takes only the user's line types passes over the plan's lines.
   void PackUserLines(Handle into);
   // Appends the user's lines that `from` holds (in the form PackUserLines writes; lines of other
   // types and unreadable rest are passed over), each with a fresh id from the layer palette's running
   // number, and saves; answers how many came. The plan's lines it holds are kept aside (replacing
   // what was kept): each gives its discount to the first new plan line with its merge keys and number
-  // (see PriceUnit) until the next BuildLines. Not owned.
+  // (see PriceUnit) until the next BuildLines; its text goes to the unit of that line. Not owned.
   int32_t AppendUserLines(Handle from);
   // Drops the discounts AppendUserLines kept aside (the list was emptied for another document).
   void ForgetKeptDiscounts();
@@ -368,15 +372,34 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // What a contribution in `n` gets as a line of its own: its element in the list, the table's
   // catalogue when it names none, the element's line text and the catalogue's identifier.
   void FinishNewLine(char* n, LineRefs& refs);
+  // The text a unit's own line shows for the contribution in `n`: the text the user typed for the
+  // unit, else the catalogue's that the contribution carries (any other line: the latter). A typed
+  // text equal to the catalogue's is none, and is dropped: the text follows the unit's finish again.
+  Vcon::WString OwnLineText(char* n, const LineRefs& refs);
+  // The unit's typed text of an own line (empty for any other line).
+  Vcon::WString TypedText(char* b, const LineRefs& refs);
+  // A contribution merged into line `r`: an own line shows the contribution's typed text, and the
+  // catalogue's again where the user emptied it.
+  void MergeOwnText(char* r, const LineRefs& rRefs, char* n, const LineRefs& nRefs);
   // Whether the plan's line in `b` carries a discount amount or percentage.
   bool HasOwnDiscount(char* b);
+  // Whether a plan line stored with the document carries something of the user's: a discount, or
+  // a text (stored only where the user typed one).
+  bool HasKeptEdits(char* b);
   // The digest a kept discount is found by: the keys of the merge mode.
   uint64_t KeptDigest(char* b);
   // Keeps `line` (a record buffer of this layout, owned from now on) aside for its discount.
   void KeepDiscount(char* line);
-  // Gives the new line in `n` the discount of the first kept line with its keys and number, and
-  // forgets that one.
-  void TakeKeptDiscount(char* n, const LineRefs& nRefs, bool byArticle);
+  // What a kept line gives the contribution that claims it: its discount, for a new line.
+  struct KeptEdits {
+    bool found = false;
+    ppMoney discount;
+    float percent = 0.0f;
+  };
+  // The first kept line with the keys and number of the contribution in `n`: its typed text becomes
+  // the unit's, and its discount is answered. A kept line serves as many pieces as it held, then is
+  // forgotten.
+  KeptEdits ClaimKeptEdits(char* n, const LineRefs& nRefs, bool byArticle);
 
   // ---- Building (zelvproCalculatorFilBuild.cpp).
   // One entry of a rearranged list: an existing line by its position, or a new packed record
@@ -418,6 +441,8 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   void DatabaseChanged();
   void TagChanged(const ppParameter& value, int32_t tagBefore);
   void OrderNumberChanged(const ppParameter& value, const Vcon::WString& articleBefore);
+  // A text written on a unit's own line becomes the line text of every unit the line stands for.
+  void TextTyped();
   // The catalogue database of identifier `id`, or null.
   static zelvDatabase* FindDatabase(int32_t id);
   static zelvproTagFil* TagTable();
@@ -452,6 +477,7 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // The plan's lines kept with the document for their discounts (owned record buffers, disposed
   // of when the table goes or they are forgotten), and those not taken yet by their keys' digest.
   std::vector<char*> kept_;
+  std::vector<DecimalNumber> keptLeft_;  // the pieces each kept line has still to serve
   std::unordered_multimap<uint64_t, size_t> keptByKeys_;
   CalculationCatalogViews views_;
 };

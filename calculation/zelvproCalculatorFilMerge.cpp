@@ -164,6 +164,8 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   const bool separate = element != nullptr && element->SeparateLine();
   const bool numbered = Long(n, kNumber) != 0;
   const bool byArticle = MergeByArticle();
+  // Before any matching: a unit's text kept with the document decides which line it may share.
+  const KeptEdits kept = ClaimKeptEdits(n, nRefs, byArticle);
   bool added = false;
 
   auto finish = [&](int32_t i) {
@@ -176,6 +178,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
         FirstLine(Index().OwnedBy(element), [&](char* r) { return BufferRefs(r).element == element; });
     if (i >= 0) {
       SetQuantity(n, kPieces, element->ElementQuantity());
+      SetWide(n, kText, OwnLineText(n, nRefs));
       // The contribution rewrites the line, but the discount the line was given stays with it.
       PutMoney(*this, n, "discount", Money(scratch_, kDiscount));
       ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(Percent(scratch_)), n);
@@ -190,8 +193,11 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   } else if (byArticle) {
     const int32_t priceId = Long(n, kPriceId);
     if (priceId != 0 && !numbered) {
-      const int32_t i = FirstLine(Index().WithArticleKeys(ArticleKeysDigest(n)),
-                                  [&](char* r) { return ArticleKeysEqual(r, BufferRefs(r), n, nRefs); });
+      // Units the user gave different texts keep a line each.
+      const int32_t i = FirstLine(Index().WithArticleKeys(ArticleKeysDigest(n)), [&](char* r) {
+        const LineRefs& rRefs = BufferRefs(r);
+        return ArticleKeysEqual(r, rRefs, n, nRefs) && TypedText(r, rRefs) == TypedText(n, nRefs);
+      });
       if (i >= 0) {
         char* r = scratch_;
         DecimalNumber pieces = Quantity(r, kPieces);
@@ -201,6 +207,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
         PutMoney(*this, r, "price", Money(n, kPrice));
         PutMoney(*this, r, "price2", Money(n, kPrice2));
         if (BufferRefs(r).db == nullptr) BufferRefs(r).db = nRefs.db;
+        MergeOwnText(r, BufferRefs(r), n, nRefs);
         AppendElementKey(r, ElementKey(element));
         finish(i);
         added = true;
@@ -212,8 +219,11 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
     if (i >= 0) {
       char* r = scratch_;
       LineRefs& rRefs = BufferRefs(r);
-      const bool differs = element != nullptr && rRefs.element != nullptr && Long(r, kTopViewId) != 0 &&
-                           Long(n, kTopViewId) != 0 && rRefs.element->DiffersFromRecord(element);
+      // Units the user gave different texts differ as units of different finishes do.
+      const bool differs =
+          element != nullptr && rRefs.element != nullptr && Long(r, kTopViewId) != 0 &&
+          Long(n, kTopViewId) != 0 &&
+          (TypedText(r, rRefs) != TypedText(n, nRefs) || rRefs.element->DiffersFromRecord(element));
       if (!differs) {
         // The contribution's own quantity: a unit priced by the metre adds its length, not a piece.
         DecimalNumber pieces = Quantity(r, kPieces);
@@ -221,6 +231,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
         SetQuantity(r, kPieces, pieces);
         SetLong(r, kMissing, Long(r, kMissing) + Long(n, kMissing));
         if (rRefs.db == nullptr) rRefs.db = nRefs.db;
+        MergeOwnText(r, rRefs, n, nRefs);
         AppendElementKey(r, ElementKey(element));
         finish(i);
         added = true;
@@ -241,7 +252,10 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       PutMoney(*this, n, "discount",
                Money(n, kPrice).MultipliedByFloatValue(ppFloat(percent)).DividedByInt(100));
   }
-  TakeKeptDiscount(n, BufferRefs(buffer), byArticle);
+  if (kept.found) {
+    PutMoney(*this, n, "discount", kept.discount);
+    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(kept.percent), n);
+  }
   InsertRecordAt(-1, buffer);
   unsaved_ = true;
 }
@@ -249,9 +263,30 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
 void zelvproCalculatorFil::FinishNewLine(char* n, LineRefs& refs) {
   AppendElementKey(n, ElementKey(refs.element));
   if (refs.db == nullptr) refs.db = dynamic_cast<zelvDatabase*>(&Database());
-  if (refs.element != nullptr && !refs.element->LineText().empty())
-    SetWide(n, kText, Vcon::WString(refs.element->LineText()));
+  SetWide(n, kText, OwnLineText(n, refs));
   if (refs.db != nullptr) SetLong(n, kDatabaseId, refs.db->Identifier());
+}
+
+bool zelvproCalculatorFil::IsOwnLine(char* b, const LineRefs& refs) {
+  return refs.element != nullptr && IsElementLineType(Long(b, kType)) && Long(b, kTopViewId) != 0;
+}
+
+Vcon::WString zelvproCalculatorFil::TypedText(char* b, const LineRefs& refs) {
+  return IsOwnLine(b, refs) ? refs.element->LineText() : Vcon::WString();
+}
+
+Vcon::WString zelvproCalculatorFil::OwnLineText(char* n, const LineRefs& refs) {
+  const Vcon::WString catalogue = Wide(n, kText);
+  if (!IsOwnLine(n, refs)) return catalogue;
+  zelvproElement* element = refs.element;
+  if (element->LineText() == catalogue) element->SetLineText(Vcon::WString());
+  return element->LineText().empty() ? catalogue : element->LineText();
+}
+
+void zelvproCalculatorFil::MergeOwnText(char* r, const LineRefs& rRefs, char* n, const LineRefs& nRefs) {
+  if (!IsOwnLine(r, rRefs) || !IsOwnLine(n, nRefs)) return;
+  const Vcon::WString text = OwnLineText(n, nRefs);
+  if (!nRefs.element->LineText().empty() || Wide(r, kText).empty()) SetWide(r, kText, text);
 }
 
 bool zelvproCalculatorFil::TakeOverOwnLine(char* n, const LineRefs& nRefs) {
@@ -284,6 +319,10 @@ bool zelvproCalculatorFil::TakeOverOwnLine(char* n, const LineRefs& nRefs) {
 
 // ---- discounts kept with the document ----------------------------------------------------------
 
+bool zelvproCalculatorFil::HasKeptEdits(char* b) {
+  return HasOwnDiscount(b) || (IsElementLineType(Long(b, kType)) && !Wide(b, kText).empty());
+}
+
 bool zelvproCalculatorFil::HasOwnDiscount(char* b) {
   const ppMoney discount = Money(b, kDiscount);
   return IsElementLineType(Long(b, kType)) &&
@@ -296,25 +335,36 @@ uint64_t zelvproCalculatorFil::KeptDigest(char* b) {
 
 void zelvproCalculatorFil::KeepDiscount(char* line) {
   kept_.push_back(line);
+  keptLeft_.push_back(Quantity(line, kPieces));
   keptByKeys_.emplace(KeptDigest(line), kept_.size() - 1);
 }
 
-void zelvproCalculatorFil::TakeKeptDiscount(char* n, const LineRefs& nRefs, bool byArticle) {
-  if (keptByKeys_.empty() || !IsElementLineType(Long(n, kType))) return;
+zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::ClaimKeptEdits(char* n, const LineRefs& nRefs,
+                                                                     bool byArticle) {
+  KeptEdits edits;
+  if (keptByKeys_.empty() || !IsElementLineType(Long(n, kType))) return edits;
   const auto [from, to] = keptByKeys_.equal_range(byArticle ? ArticleKeysDigest(n) : AllKeysDigest(n));
   for (auto it = from; it != to; ++it) {
     char* k = kept_[it->second];
     if (Long(k, kNumber) != Long(n, kNumber)) continue;
     const LineRefs kRefs{nullptr, FindDatabase(Long(k, kDatabaseId))};
     if (byArticle ? !ArticleKeysEqual(k, kRefs, n, nRefs) : !AllKeysEqual(k, n)) continue;
-    PutMoney(*this, n, "discount", Money(k, kDiscount));
-    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(Percent(k)), n);
+    edits = {true, Money(k, kDiscount), Percent(k)};
+    // A stored text is the user's (see PackUserLines); one equal to the catalogue's is none (a line
+    // stored before texts were kept holds the catalogue's).
+    const Vcon::WString text = Wide(k, kText);
+    if (!text.empty() && IsOwnLine(n, nRefs) && text != Wide(n, kText)) nRefs.element->SetLineText(text);
+    // The units of a line of several pieces each take their part of it.
+    DecimalNumber& left = keptLeft_[it->second];
+    left -= Quantity(n, kPieces);
+    if (left > DecimalNumber(0.0, 0)) return edits;
     ForgetBuffer(k);
     DisposeRecordBuffer(k);
     kept_[it->second] = nullptr;
     keptByKeys_.erase(it);
-    return;
+    return edits;
   }
+  return edits;
 }
 
 void zelvproCalculatorFil::ForgetKeptDiscounts() {
@@ -324,6 +374,7 @@ void zelvproCalculatorFil::ForgetKeptDiscounts() {
     DisposeRecordBuffer(k);
   }
   kept_.clear();
+  keptLeft_.clear();
   keptByKeys_.clear();
 }
 

@@ -136,6 +136,9 @@ void zelvproCalculatorFil::FollowUp(int32_t index, const ppParameter& value, int
     case kOrderNumber:
       OrderNumberChanged(value, articleBefore);
       break;
+    case kText:
+      TextTyped();
+      break;
     default:
       break;
   }
@@ -168,6 +171,18 @@ void zelvproCalculatorFil::UnitChanged() {
     BaseWrite(kDiscount, ppParameter(PercentOf(Money(b, kPrice), percent)));
   // Here the discount is added once, not per piece.
   BaseWrite(kTotal, ppParameter(Money(b, kPrice) * AsAmount(Quantity(b, kPieces)) + Money(b, kDiscount)));
+}
+
+void zelvproCalculatorFil::TextTyped() {
+  char* b = record_;
+  const LineRefs& refs = BufferRefs(nullptr);
+  if (!IsOwnLine(b, refs)) return;
+  // Every rebuild makes the unit's line again from the catalogue: the text lives with the units the
+  // line stands for, and each rebuild puts it back. Empty gives the catalogue's text back.
+  const Vcon::WString typed = Wide(b, kText);
+  refs.element->SetLineText(typed);
+  for (int32_t key : ElementKeys(b))
+    if (zelvproElement* element = ElementOfKey(key)) element->SetLineText(typed);
 }
 
 void zelvproCalculatorFil::DatabaseChanged() {

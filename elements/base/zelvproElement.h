@@ -378,9 +378,10 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   void SetDiscountPercent(int32_t percent) { auxWordA = percent; }
   ppMoney DiscountAmount() const { return auxAmountB; }
   void SetDiscountAmount(ppMoney amount) { auxAmountB = amount; }
-  // The element's own line text (narrow; empty after construction).
-  const Vcon::String& LineText() const { return textB; }
-  void SetLineText(const Vcon::String& text) { textB = text; }
+  // The text the user typed on the element's own price-list line (empty after construction: the
+  // line shows the catalogue's text). Wide, as the line's text is, so no typed character is lost.
+  const Vcon::WString& LineText() const { return textB; }
+  void SetLineText(const Vcon::WString& text) { textB = text; }
   // The status-flag word the price list marks lines by: its low 16 bits (the warning number) and
   // bit 16.
   int32_t StatusFlags() const { return mark; }
@@ -470,7 +471,7 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   uint32_t lastClickTime = 0;  // ticks of 1/60 second
   ppBounds3 boundsA, boundsB;
   uint32_t stateBits = 0;
-  Vcon::String textB;
+  Vcon::WString textB;
   SnapAnchorList snapPoints{this};
   std::vector<int32_t> keyCombinations;  // {code a, code b, resulting key} triples
   uint8_t selected = 0;

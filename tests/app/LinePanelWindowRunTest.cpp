@@ -19,9 +19,11 @@
 #include "calculation/zelvproCalculatorList.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/window/zelvproWindow.h"
+#include "catalogue/records/RecordField.h"
 #include "controls/ppConfigurator.h"
 #include "controls/ppEditTextField.h"
 #include "controls/zelvproWarningDialog.h"
+#include "foundation/PosixPath.h"
 #include "foundation/TextsById.h"
 #include "framework/ppButton.h"
 #include "platform/HeadlessDriver.h"
@@ -75,6 +77,26 @@ class LinePanelWindowRunTest : public apptest::WindowRunFixture {
     }
     Stop();
     return read;
+  }
+  // The item text of the unit line with `unit` and `number` of the plan at `plan` as the calculation
+  // view lists it after opening it; "(none)" without such a line.
+  std::string UnitLineText(const fs::path& plan, int32_t unit, int32_t number) {
+    Start(plan.string()).DocumentWindow()->ViewBar()->SelectViewByIndex(5);
+    plat::HeadlessDriver::RunUntilIdle();
+    std::string text = "(none)";
+    if (zelvproCalculatorList* pane = zelvproCalculatorList::Current()) {
+      Line& lines = pane->LineFile();
+      lines.BeginAccess();
+      for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+        lines.ReadRecordAt(i, nullptr);
+        const char* b = lines.GetRecordBuffer();
+        if (RecordField(lines, "type").Long(b) == Line::kCalculationItem &&
+            RecordField(lines, "unitID").Long(b) == unit && RecordField(lines, "number").Long(b) == number)
+          text = Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(b));
+      }
+    }
+    Stop();
+    return text;
   }
 };
 
@@ -213,6 +235,58 @@ TEST_F(LinePanelWindowRunTest, ATextLineAddedIsAskedAboutBeforeNewOrClosingRepla
   EXPECT_EQ(Differing(added, open, window), 0) << "closing cancelled changed the window";
   EXPECT_GT(Differing(open, renewed, window), 0) << "answered No, the plan and its new line stayed";
   EXPECT_GT(windowrun::ReadPpm(demo_.Root() / "question.ppm").width, 0) << "no question was seen";
+}
+
+// In the calculation view a numbered unit's line is clicked; " glass" is typed at the end of the item
+// text in its panel and Enter pressed: the list shows the line with the typed words, and Ctrl+S
+// saves the plan. Opened again, the unit's line reads so still.
+TEST_F(LinePanelWindowRunTest, ATextTypedOnAUnitsLineStaysThroughEnterAndASaveAndReopen) {
+  const fs::path plan = DemoPlan();
+  std::string unitLine, textField, catalogue;
+  int32_t unit = 0, number = 0;
+  {
+    zelvProApp& app = BeginOnThePlan();
+    app.DocumentWindow()->ViewBar()->SelectViewByIndex(5);
+    plat::HeadlessDriver::RunUntilIdle();
+    zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+    ASSERT_NE(pane, nullptr);
+    Line& lines = pane->LineFile();
+    lines.BeginAccess();
+    const plat::RECT list = Frame(*pane);
+    const int32_t rows = (list.bottom - list.top - zelvproCalculatorList::kHeaderHeight) / pane->LineHeight();
+    int32_t row = -1;
+    for (int32_t r = 0; r < rows && row < 0; ++r) {
+      const int32_t i = pane->FirstLine() + r;
+      if (i >= lines.GetRecordCount()) break;
+      lines.ReadRecordAt(i, nullptr);
+      const char* b = lines.GetRecordBuffer();
+      if (RecordField(lines, "type").Long(b) != Line::kCalculationItem ||
+          RecordField(lines, "number").Long(b) == 0 || RecordField(lines, "topViewID").Long(b) == 0)
+        continue;
+      row = r;
+      unit = RecordField(lines, "unitID").Long(b);
+      number = RecordField(lines, "number").Long(b);
+      catalogue = Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(b));
+    }
+    ASSERT_GE(row, 0) << "the plan's price list shows no numbered unit line";
+    const int32_t rowTop = list.top + zelvproCalculatorList::kHeaderHeight + row * pane->LineHeight();
+    unitLine = Place(plat::POINT{list.left + 40, rowTop + pane->LineHeight() / 2});
+    pane->LineClicked(row, 0);
+    plat::HeadlessDriver::RunUntilIdle();
+    ppEditTextField* text = FieldCaptioned(TextById(8006, "ttext"));
+    ASSERT_NE(text, nullptr) << "the unit line's panel has no item text";
+    textField = Place(WindowInFrame(text->EditControl()));
+    Stop();
+  }
+  ASSERT_FALSE(catalogue.empty());
+
+  const windowrun::Outcome outcome = Run(
+      {"key:F8", "click:" + unitLine, "changed", "click:" + textField, "changed", "tap:End", "tap:space",
+       "tap:g", "tap:l", "tap:a", "tap:s", "tap:s", "tap:Return", "changed", "chord:Control_L+s", "close"},
+      40, Quoted(plan));
+  ASSERT_TRUE(outcome.Passed()) << outcome.log;
+  EXPECT_EQ(UnitLineText(plan, unit, number), catalogue + " glass")
+      << "the typed text went back to the catalogue's, or was lost at the save";
 }
 
 }  // namespace

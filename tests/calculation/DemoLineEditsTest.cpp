@@ -11,6 +11,7 @@
 #include "calculation/PriceListTable.h"
 #include "calculation/ShoppingListXml.h"
 #include "foundation/LocaleNumbers.h"
+#include "foundation/PosixPath.h"
 
 namespace {
 
@@ -69,6 +70,31 @@ class DemoLineEditsTest : public DemoCalculationTest {
     calc_->SaveToBlob();
   }
   static std::string Zero() { return std::string("0") + LocaleDecimalChar() + "00"; }
+  // The line's own text as stored, wide.
+  Vcon::WString TextOf(int32_t line) {
+    calc_->BeginAccess();
+    calc_->ReadRecordAt(line, nullptr);
+    return RecordField(*calc_, "ttext").WideText(calc_->GetRecordBuffer());
+  }
+  int32_t IdOf(int32_t line) {
+    calc_->ReadRecordAt(line, nullptr);
+    return Long(calc_->GetRecordBuffer(), "id");
+  }
+  int32_t ColourNamed(const char* name) { return RecordWith(db_->ColorCatalogFile(), "name", name); }
+  // The plan's lines as a save keeps them, and the plan made anew from `units` (top-view name and
+  // number, `front` painted on the first) as an open makes it, its list holding what the save kept.
+  void SaveAndReopen(const std::vector<std::pair<const char*, int32_t>>& units, const char* front) {
+    Handle kept = nullptr;
+    Vcon_HandleManager::MemNew(&kept, 0);
+    calc_->PackUserLines(kept);
+    placed_.clear();
+    calc_->DeleteAllLines();
+    for (const auto& [name, number] : units) PlaceNumbered(name, number);
+    if (front != nullptr) placed_.front()->ApplyColorRecord(ColourNamed(front), db_.get(), -1);
+    calc_->DeleteAllLines();  // the load builds no lines; the window's first rebuild does
+    calc_->AppendUserLines(kept);
+    MemDispose(kept);
+  }
 };
 
 TEST_F(DemoLineEditsTest, AnEmptiedOrUnreadableDiscountOrVatPercentageIsNoneAndTheTotalStays) {
@@ -334,6 +360,120 @@ TEST_F(DemoLineEditsTest, ADiscountLineStoredWithNoPercentageLeavesTheTotalAsItW
       MemDispose(stored);
     }
   }
+}
+
+// A text typed on a numbered unit's own line (the line panel's item text) is the unit's: it stays
+// through every rebuild, a finish painted on the unit, a save and an open, and goes into the order's
+// shopping list, while the line takes the new price and keeps its id and its percentage discount.
+// Emptied, the line shows the catalogue's text again, the text of the finish the unit has then.
+TEST_F(DemoLineEditsTest, ATextTypedOnANumberedUnitsLineStaysWithTheUnitUntilEmptied) {
+  const int32_t w60 = UnitId("VH-W60");
+  zelvproTopViewElement& unit = PlaceNumbered("W60", 1);
+  PlaceNumbered("B40", 2);
+  Lines();
+  int32_t line = LineOf(Calc::kCalculationItem, w60, 1);
+  ASSERT_GE(line, 0);
+  const Vcon::WString catalogue = TextOf(line);
+  const int32_t id = IdOf(line);
+  EXPECT_DOUBLE_EQ(Money(line, "price"), 1295.0);
+  const Vcon::WString typed = u"Glass doors, soft close \u010D\u0159";  // two letters beyond the ANSI page
+  Type(line, "discountPct", u"-10");
+  Type(line, "ttext", typed.c_str());
+  const auto expectLine = [&](const Vcon::WString& text, double price, const char* step) {
+    SCOPED_TRACE(step);
+    line = LineOf(Calc::kCalculationItem, w60, 1);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(Vcon::Utf8FromUtf16(TextOf(line)), Vcon::Utf8FromUtf16(text));
+    EXPECT_EQ(IdOf(line), id) << "the selected line stays selected";
+    EXPECT_DOUBLE_EQ(Money(line, "price"), price);
+    EXPECT_DOUBLE_EQ(Money(line, "total"), price * 0.9) << "the percentage of the price it has now";
+  };
+  Lines();
+  expectLine(typed, 1295.0, "the panel's rebuild");
+  PlaceNumbered("B60", 3);
+  Lines();
+  expectLine(typed, 1295.0, "another unit placed");
+
+  // Painted as the Colors view paints: the unit's own rebuild first, then the whole list's.
+  unit.ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+  unit.AddToCalculation();
+  calc_->BuildLines();
+  expectLine(typed, 1395.0, "front painted, its own rebuild");
+  Lines();
+  expectLine(typed, 1395.0, "front painted, the whole list rebuilt");
+
+  SaveAndReopen({{"W60", 1}, {"B40", 2}, {"B60", 3}}, "Midnight");
+  Lines();
+  line = LineOf(Calc::kCalculationItem, w60, 1);
+  ASSERT_GE(line, 0);
+  EXPECT_EQ(Vcon::Utf8FromUtf16(TextOf(line)), Vcon::Utf8FromUtf16(typed)) << "opened again";
+  EXPECT_DOUBLE_EQ(Money(line, "total"), 1395.0 * 0.9) << "opened again";
+  Lines();
+  EXPECT_EQ(Vcon::Utf8FromUtf16(TextOf(LineOf(Calc::kCalculationItem, w60, 1))), Vcon::Utf8FromUtf16(typed))
+      << "opened again, rebuilt";
+  EXPECT_EQ(Vcon::Utf8FromUtf16(placed_.front()->LineText()), Vcon::Utf8FromUtf16(typed));
+
+  SetPriceListTable(calc_.get());
+  const std::string xml = Vcon::Utf8FromUtf16(BuildShoppingListXml());
+  EXPECT_NE(xml.find("<SalesItemName>1: " + Vcon::Utf8FromUtf16(typed) + "</SalesItemName>"),
+            std::string::npos)
+      << xml;
+
+  // Emptied: the catalogue's text of the Midnight front; painted Snow, the catalogue's of that.
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", u"");
+  Lines();
+  line = LineOf(Calc::kCalculationItem, w60, 1);
+  const Vcon::WString midnight = TextOf(line);
+  EXPECT_NE(midnight, catalogue);
+  EXPECT_FALSE(midnight.empty());
+  // The catalogue's own text typed is no text of the user's: the finish's text follows the finish.
+  Type(line, "ttext", midnight.c_str());
+  Lines();
+  zelvproTopViewElement& reopened = *placed_.front();
+  reopened.ApplyColorRecord(ColourNamed("Snow"), db_.get(), -1);
+  Lines();
+  EXPECT_EQ(Vcon::Utf8FromUtf16(TextOf(LineOf(Calc::kCalculationItem, w60, 1))),
+            Vcon::Utf8FromUtf16(catalogue));
+  EXPECT_TRUE(reopened.LineText().empty());
+}
+
+// Unnumbered units of one line share the text typed on it, through rebuilds and an open; a unit
+// placed afterwards, without a text of its own, has a line of its own with the catalogue's text.
+TEST_F(DemoLineEditsTest, ATextTypedOnASharedLineStaysWithEachOfItsUnits) {
+  const int32_t b40 = UnitId("VH-B40");
+  Place("B40");
+  Place("B40");
+  Lines();
+  const int32_t line = LineOf(Calc::kCalculationItem, b40, 0);
+  ASSERT_GE(line, 0);
+  const Vcon::WString catalogue = TextOf(line);
+  Type(line, "discountPct", u"-10");
+  Type(line, "ttext", u"Left hinged");
+  const auto lines = [&] {
+    std::vector<std::pair<std::string, double>> out;
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, nullptr);
+      const char* b = calc_->GetRecordBuffer();
+      if (Long(b, "type") != Calc::kCalculationItem || Long(b, "unitID") != b40) continue;
+      out.emplace_back(Vcon::Utf8FromUtf16(RecordField(*calc_, "ttext").WideText(b)),
+                       RecordField(*calc_, "pcs").Quantity(b).ToDouble());
+    }
+    return out;
+  };
+  using Lines2 = std::vector<std::pair<std::string, double>>;
+  Lines();
+  EXPECT_EQ(lines(), (Lines2{{"Left hinged", 2.0}}));
+  Place("B40");
+  Lines();
+  EXPECT_EQ(lines(), (Lines2{{"Left hinged", 2.0}, {Vcon::Utf8FromUtf16(catalogue), 1.0}}));
+  Lines();
+  EXPECT_EQ(lines(), (Lines2{{"Left hinged", 2.0}, {Vcon::Utf8FromUtf16(catalogue), 1.0}}));
+
+  SaveAndReopen({{"B40", 0}, {"B40", 0}, {"B40", 0}}, nullptr);
+  Lines();
+  EXPECT_EQ(lines(), (Lines2{{"Left hinged", 2.0}, {Vcon::Utf8FromUtf16(catalogue), 1.0}})) << "opened again";
+  const double price = Money(LineOf(Calc::kCalculationItem, b40, 0), "price");
+  EXPECT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, b40, 0), "total"), 2 * price * 0.9);
 }
 
 }  // namespace
