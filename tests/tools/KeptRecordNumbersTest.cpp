@@ -31,7 +31,8 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
-// The numbers numbers.txt gives, by number: "table id".
+// The numbers numbers.txt gives the rows, by number: "table id"; the database's highest number
+// ever handed out under 0.
 std::map<int32_t, std::string> NumbersFile(const fs::path& path) {
   std::map<int32_t, std::string> numbers;
   std::istringstream in(ReadText(path));
@@ -41,7 +42,10 @@ std::map<int32_t, std::string> NumbersFile(const fs::path& path) {
     int32_t number = 0;
     std::string table, id;
     cells >> number >> table >> id;
-    numbers[number] = table + " " + id;
+    if (table == "(database)")
+      numbers[0] = std::to_string(number);
+    else
+      numbers[number] = table + " " + id;
   }
   return numbers;
 }
@@ -106,10 +110,15 @@ class KeptRecordNumbersTest : public ::testing::Test {
 
 TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
   const std::map<std::string, int32_t> first = Build();
-  const std::map<int32_t, std::string> kept = NumbersFile(NumbersPath());
+  std::map<int32_t, std::string> kept = NumbersFile(NumbersPath());
+  ASSERT_EQ(kept.count(0), 1u) << "the database's highest number";
+  const int32_t databaseLast = std::stoi(kept[0]);
+  kept.erase(0);
   ASSERT_EQ(first.size(), kept.size());
-  const int32_t highest = kept.rbegin()->first;
-  EXPECT_EQ(log_.find("new record numbers"), std::string::npos) << "the committed file names every row";
+  for (const auto& [row, number] : first) EXPECT_EQ(kept[number], row);
+  EXPECT_EQ(last_, databaseLast) << "the file names the highest number the database handed out";
+  const int32_t highest = std::max(kept.rbegin()->first, databaseLast);
+  EXPECT_EQ(log_.find("commit the file"), std::string::npos) << "the committed file names every row";
 
   // A row at the head of the first table file, and one at the head of the last.
   AddAtHead("qxBitmap", "1990\tnew picture\tpng: grain 8 #102030");
@@ -124,16 +133,18 @@ TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
   std::map<int32_t, std::string> written = NumbersFile(NumbersPath());
   EXPECT_EQ(written[highest + 1], "qxBitmap 1990");
   EXPECT_EQ(written[highest + 2], "qxColor 1990");
+  EXPECT_EQ(std::stoi(written[0]), last_) << "the database's highest number rose with them";
 
   // A build with nothing new writes nothing and gives the same numbers.
   const std::string numbersText = ReadText(NumbersPath());
   EXPECT_EQ(Build(), second);
-  EXPECT_EQ(log_.find("new record numbers"), std::string::npos);
+  EXPECT_EQ(log_.find("commit the file"), std::string::npos);
   EXPECT_EQ(ReadText(NumbersPath()), numbersText);
 
   // The colour 1000 taken out and another row added: its number stays unused.
   Remove("qxColor", "1000\tfocused caption band\trgb:42,35,27");
   AddAtHead("qxButton", "2990\tnew button");
+  const int32_t lastBefore = last_;
   const std::map<std::string, int32_t> third = Build();
   const int32_t removed = first.at("qxColor 1000");
   EXPECT_EQ(third.count("qxColor 1000"), 0u);
@@ -141,7 +152,7 @@ TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
   for (const auto& [row, number] : third) used.insert(number);
   EXPECT_EQ(used.size(), third.size());
   EXPECT_EQ(used.count(removed), 0u);
-  EXPECT_EQ(third.at("qxButton 2990"), highest + 3);
+  EXPECT_EQ(third.at("qxButton 2990"), std::max(highest + 2, lastBefore) + 1);
   for (const auto& [row, number] : second) {
     if (row != "qxColor 1000") {
       EXPECT_EQ(third.at(row), number) << row;

@@ -10,6 +10,7 @@
 
 #include "database/dbBasicmmHandler.h"
 #include "database/dbDatafile.h"
+#include "database/dbStore.h"
 #include "database/ppDatabase.h"
 #include "database/ppDatafile.h"
 #include "foundation/FileRecord.h"
@@ -587,8 +588,16 @@ void DatabaseBuilder::Build(const fs::path& settingsFolder) {
   database_.reset();
 }
 
-bool DatabaseBuilder::KeepNewNumbers() const {
-  if (numbers_.NewCount() == 0) return false;
+bool DatabaseBuilder::KeepNewNumbers(const fs::path& settingsFolder) {
+  // The written file's head, read as bytes: opening the database would write to it.
+  std::ifstream in(settingsFolder / output_, std::ios::binary);
+  in.seekg(dbStore::kHeaderOffset + dbStore::kLastRecordNumber);
+  uint8_t bytes[4] = {};
+  if (!in.read(reinterpret_cast<char*>(bytes), 4))
+    throw SourceError(settingsFolder / output_, 0, "cannot read the database's head");
+  numbers_.NoteDatabaseLast(int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                                    uint32_t(bytes[3]) << 24));
+  if (!numbers_.Changed()) return false;
   numbers_.Write();
   return true;
 }

@@ -50,9 +50,10 @@ class DatabaseBuilder : public BlobContext {
 
   // Writes the database under `settingsFolder` and closes it.
   void Build(const std::filesystem::path& settingsFolder);
-  // Writes "numbers.txt" back into the source folder when this build gave rows their first number;
-  // false when there were none.
-  bool KeepNewNumbers() const;
+  // Writes "numbers.txt" back into the source folder when this build gave rows their first number,
+  // or when the database as written under `settingsFolder` (room templates included) handed out a
+  // number above the highest the file names; false when neither happened.
+  bool KeepNewNumbers(const std::filesystem::path& settingsFolder);
   const RecordNumbers& Numbers() const { return numbers_; }
 
   const std::filesystem::path& Folder() const { return folder_; }

@@ -137,9 +137,13 @@ void Build(const fs::path& sources, const fs::path& staging, std::ostream& out) 
   }
   // Last, so that a build that fails keeps no number: the next one gives the same.
   for (const auto& builder : builders) {
-    if (builder->KeepNewNumbers())
-      out << "mkcatalog: " << builder->Numbers().File().string() << ": " << builder->Numbers().NewCount()
-          << " new record numbers; commit the file\n";
+    if (!builder->KeepNewNumbers(staging)) continue;
+    out << "mkcatalog: " << builder->Numbers().File().string() << ": ";
+    if (builder->Numbers().NewCount() != 0)
+      out << builder->Numbers().NewCount() << " new record numbers";
+    else
+      out << "the highest record number handed out is now " << builder->Numbers().DatabaseLast();
+    out << "; commit the file\n";
   }
 }
 

@@ -13,13 +13,17 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kHeader = {"number", "table", "id", "language"};
+// The line of the highest number the database handed out.
+constexpr const char* kDatabaseTable = "(database)";
+constexpr const char* kDatabaseLast = "last";
 
 constexpr const char* kComment =
     "# The record numbers this database's rows were given, written by tools/mkcatalog: commit the file\n"
-    "# whenever a build added lines. A row keeps its number from build to build, wherever it is written in\n"
-    "# its table; a new row takes the number after the highest; a removed row's line stays, so that its\n"
-    "# number goes to no other row. Plans keep colour lists, textures and price-line links as record\n"
-    "# numbers: never change or remove a line.\n";
+    "# whenever a build changed it. A row keeps its number from build to build, wherever it is written in\n"
+    "# its table; a new row takes the number after the highest here, the database's own highest (the\n"
+    "# \"(database) last\" line) included; a removed row's line stays, so that its number goes to no other\n"
+    "# row. Plans keep colour lists, textures and price-line links as record numbers: never change or\n"
+    "# remove a line.\n";
 
 }  // namespace
 
@@ -32,6 +36,12 @@ RecordNumbers::RecordNumbers(fs::path file) : file_(std::move(file)) {
     const std::optional<int32_t> number = ParseWord(row.cells[0]);
     if (!number || *number <= 0)
       throw SourceError(file_, row.line, "the number must be a positive whole number");
+    if (row.cells[1] == kDatabaseTable) {
+      if (row.cells[2] != kDatabaseLast || databaseLast_ != 0)
+        throw SourceError(file_, row.line, "the database has one line: <number> (database) last");
+      databaseLast_ = *number;
+      continue;
+    }
     if (row.cells[1].empty() || row.cells[2].empty())
       throw SourceError(file_, row.line, "a number is given to a table's row: name both");
     const Key key{row.cells[1], row.cells[2], row.cells[3]};
@@ -49,7 +59,7 @@ RecordNumbers::RecordNumbers(fs::path file) : file_(std::move(file)) {
 
 int32_t RecordNumbers::Give(const Key& row) {
   if (const auto found = byRow_.find(row); found != byRow_.end()) return found->second;
-  const int32_t number = std::max(highest_, floor_) + 1;
+  const int32_t number = std::max({highest_, floor_, databaseLast_}) + 1;
   byRow_[row] = number;
   numbers_[number] = {row, 0};
   highest_ = number;
@@ -61,6 +71,12 @@ std::optional<int32_t> RecordNumbers::Find(const Key& row) const {
   const auto found = byRow_.find(row);
   if (found == byRow_.end()) return std::nullopt;
   return found->second;
+}
+
+void RecordNumbers::NoteDatabaseLast(int32_t last) {
+  if (last <= databaseLast_) return;
+  databaseLast_ = last;
+  databaseLastRose_ = true;
 }
 
 int RecordNumbers::LineOf(int32_t number) const {
@@ -76,6 +92,7 @@ void RecordNumbers::Write() const {
     out << kComment;
     for (size_t i = 0; i < kHeader.size(); ++i) out << (i == 0 ? "" : "\t") << kHeader[i];
     out << "\n";
+    if (databaseLast_ != 0) out << databaseLast_ << "\t" << kDatabaseTable << "\t" << kDatabaseLast << "\t\n";
     for (const auto& [number, entry] : numbers_) {
       const auto& [table, id, language] = entry.row;
       out << number << "\t" << table << "\t" << id << "\t" << language << "\n";

@@ -9,8 +9,10 @@
 // column's cell, a number written in decimal; the name field's cell in a table without an "id"
 // column) and its language (the "languageCode" cell, empty for a table without one). A row that has
 // no line yet takes the number after the highest in the file, wherever it is written in its table;
-// the line of a row taken out of the sources stays, so that its number goes to no other row. Lines
-// starting with '#' and empty lines are skipped; the file is written back with its own comment.
+// the line of a row taken out of the sources stays, so that its number goes to no other row. One line
+// "<number> (database) last" names the highest number the database ever handed out, its own records
+// (directory, tables, indexes, the room templates) included: a new row's number lies above that too.
+// Lines starting with '#' and empty lines are skipped; the file is written back with its own comment.
 
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +46,11 @@ class RecordNumbers {
   const std::filesystem::path& File() const { return file_; }
   // How many numbers this build gave for the first time.
   int32_t NewCount() const { return newCount_; }
+  // The highest number the database built from these numbers handed out.
+  void NoteDatabaseLast(int32_t last);
+  int32_t DatabaseLast() const { return databaseLast_; }
+  // Whether the file is to be written: new numbers, or a database that handed out a higher one.
+  bool Changed() const { return newCount_ != 0 || databaseLastRose_; }
   // Writes the file with the new numbers (replacing it whole; nothing is written on a fault).
   void Write() const;
 
@@ -58,6 +65,8 @@ class RecordNumbers {
   std::map<int32_t, Entry> numbers_;
   int32_t highest_ = 0;
   int32_t floor_ = 0;
+  int32_t databaseLast_ = 0;
+  bool databaseLastRose_ = false;
   int32_t newCount_ = 0;
 };
 
