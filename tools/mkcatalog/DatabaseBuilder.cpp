@@ -315,13 +315,13 @@ void DatabaseBuilder::ReserveNumbers() {
   dbStore& store = database_->Store();
   const int32_t first = store.LastRecordNumber() + 1;
   if (store.Header(dbStore::kFreeRecordHead) != 0)
-    throw std::runtime_error("mkcatalog: a new database file holds freed record numbers");
+    throw std::runtime_error("a new database file holds freed record numbers");
   std::vector<int32_t> spare;
   for (int32_t number = first; number <= numbers_.Highest(); ++number) {
     Handle empty = nullptr;
     Vcon_HandleManager::MemNew(&empty, 0);
     if (database_->AddRecord(empty) != number)
-      throw std::runtime_error("mkcatalog: the database did not hand out record " + std::to_string(number));
+      throw std::runtime_error("the database did not hand out record " + std::to_string(number));
     database_->ReleaseRecord(number);
     if (!numbers_.IsGiven(number)) spare.push_back(number);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "database/dbStore.h"
 #include "tools/mkcatalog/SourceError.h"
 #include "tools/mkcatalog/TabSource.h"
 #include "tools/mkcatalog/ValueText.h"
@@ -34,8 +35,10 @@ RecordNumbers::RecordNumbers(fs::path file) : file_(std::move(file)) {
     throw SourceError(file_, source.HeaderLine(), "the header must be: number, table, id, language");
   for (const TabRow& row : source.Rows()) {
     const std::optional<int32_t> number = ParseWord(row.cells[0]);
-    if (!number || *number <= 0)
-      throw SourceError(file_, row.line, "the number must be a positive whole number");
+    if (!number || *number <= 0 || *number > dbStore::kMaxRecordNumber)
+      throw SourceError(
+          file_, row.line,
+          "the number must be a record number (1 to " + std::to_string(dbStore::kMaxRecordNumber) + ")");
     if (row.cells[1] == kDatabaseTable) {
       if (row.cells[2] != kDatabaseLast || databaseLast_ != 0)
         throw SourceError(file_, row.line, "the database has one line: <number> (database) last");
