@@ -363,6 +363,19 @@ int32_t dbDatafile::AddRecord(const char* buffer) {
   return number;
 }
 
+void dbDatafile::AddRecordAs(int32_t number, const char* buffer) {
+  Handle h = database_.ReadRecord(number);
+  if (MemGetSize(h) != 0) {
+    database_.ReleaseRecord(number);
+    db::Fail(db::kBadCall);
+  }
+  layout_->PackInto(h, buffer);
+  database_.MarkRecordChanged(number);
+  database_.ReleaseRecord(number);
+  for (dbIndexEntry& e : entries_) e.handler->AddKey(number, &e, buffer);
+  ChangeRecordCount(1);
+}
+
 void dbDatafile::DeleteRecord(int32_t number) {
   UnpackStored(number, scratch_);
   for (dbIndexEntry& e : entries_) e.handler->RemoveKey(number, &e, scratch_);

@@ -78,6 +78,9 @@ class dbDatafile {
   void ReadRecordPinned(int32_t number, char* buffer);
   void WriteRecord(int32_t number, const char* buffer);
   int32_t AddRecord(const char* buffer);
+  // The same under `number`, a record the caller added empty to the store beforehand (a number kept
+  // for this record from an earlier build of the file); db::kBadCall when that record holds bytes.
+  void AddRecordAs(int32_t number, const char* buffer);
   void DeleteRecord(int32_t number);
   int32_t RecordCount();
   void CheckOwner(int32_t number, int32_t owner);

@@ -413,6 +413,7 @@ class zelvproTopViewElement : public zelvproElement {
     int32_t shape = 0;
     int32_t shape3D = 0;
     int32_t key = 0;
+    float height = 0.0f;  // the unit's height (millimetres): the part's length upwards
   };
   std::vector<CataloguePart> partTable;  // in catalogue order; empty for an element without parts
   // 3D shape record flags: a keyed part; the part measures along x, y, z; the element's own size

@@ -47,6 +47,7 @@ void zelvproTopViewElement::BuildPartTable(const Bytes& units) {
     const ScratchRecord unit(database->UnitFile(), unitId);
     if (unit.Present()) {
       part.shape = CatalogReads::WordAt(unit.Blob("shapes"), 0);
+      part.height = float(unit.Double("height"));
       // Only the long form of the 3D entries can name a 3D shape record.
       if ((unit.Long("useParametrics") & zelvproUnitFil::kLongShapeEntries) != 0) {
         const Bytes entries = unit.Blob("shapes3D");
@@ -90,10 +91,11 @@ void zelvproTopViewElement::CollectStretchDimensions(std::vector<PlanAnnotation>
     a.raised = position.y > 1.0f;
     a.owner = this;
     const bool ownSize = (partFlags & kTakesElementSize) != 0;
-    // The shape record holds no height, so a part measuring y without the element's size has no value.
+    // The footprint shape holds no height: a part's length upwards is its unit's height.
     if ((partFlags & kMeasuresX) != 0)
       a.x = ownSize && (flags & 0x20000000u) != 0 ? double(dimensions.x) : double(width);
-    if ((partFlags & kMeasuresY) != 0 && ownSize && (flags & 0x40000000u) != 0) a.y = double(dimensions.y);
+    if ((partFlags & kMeasuresY) != 0)
+      a.y = ownSize && (flags & 0x40000000u) != 0 ? double(dimensions.y) : double(part.height);
     if ((partFlags & kMeasuresZ) != 0)
       a.z = ownSize && (flags & 0x80000000u) != 0 ? double(dimensions.z) : double(depth);
     collected.push_back(a);

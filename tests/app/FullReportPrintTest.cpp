@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -687,6 +688,55 @@ TEST_F(FullReportPrintTest, EachLabelStandsInsideItsUnitsOwnOutlineWithThePriceL
                          << "'s label";
     }
     Send(zelvproViewBar::kTopColourCommand);
+  }
+}
+
+// The demo plan's wall run printed as the full report: its elevation page measures the heights left
+// of the picture, one column a unit height: the base units' 720 mm once (their heights start and end
+// alike) over their 100 mm plinth, the height they stand above the floor; the wall unit's 700 mm over
+// the 1400 mm it hangs above the floor. Each text stands at the middle of its stretch at the
+// picture's one scale. The same after the plan is saved and opened again.
+TEST_F(FullReportPrintTest, TheElevationPageMeasuresTheRunsHeightsAndTheWallUnitsHeightAboveTheFloor) {
+  StartOnThePlan();
+  for (const char* when : {"printed", "reopened"}) {
+    if (std::string(when) == "reopened") SaveAndReopen("heights.qxf");
+    const std::vector<std::vector<plat::TextLogRecord>> pages = PrintPagesApart();
+    ASSERT_EQ(pages.size(), 2u) << when << ": the run's elevation, then the plan";
+    std::map<std::string, plat::TextLogRecord> heights;
+    int32_t leftmostWidth = INT32_MAX;
+    for (const plat::TextLogRecord& t : pages[0]) {
+      const std::string text = Vcon::Utf8FromUtf16(t.text);
+      if (text.size() < 4 || text.compare(text.size() - 3, 3, " mm") != 0 ||
+          text.find_first_not_of("0123456789") != text.size() - 3)
+        continue;
+      if (t.escapement == 0) {
+        leftmostWidth = std::min(leftmostWidth, t.x);
+        continue;
+      }
+      EXPECT_EQ(t.escapement, -900) << when << ": " << text << " reads downwards";
+      EXPECT_EQ(heights.count(text), 0u) << when << ": " << text << " twice";
+      heights[text] = t;
+    }
+    std::string listed;
+    for (const auto& [text, t] : heights)
+      listed += text + " at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") ";
+    std::printf("[ measured ] %s: heights %s\n", when, listed.c_str());
+    ASSERT_EQ(heights.size(), 4u) << when << ": " << listed;
+    for (const char* text : {"100 mm", "720 mm", "700 mm", "1400 mm"})
+      ASSERT_EQ(heights.count(text), 1u) << when << ": no " << text << " in " << listed;
+    // Left of the picture, a column for the base units and one for the wall unit.
+    for (const auto& [text, t] : heights) EXPECT_LT(t.x, leftmostWidth) << when << ": " << text;
+    EXPECT_EQ(heights["100 mm"].x, heights["720 mm"].x) << when;
+    EXPECT_EQ(heights["1400 mm"].x, heights["700 mm"].x) << when;
+    EXPECT_GE(std::abs(heights["100 mm"].x - heights["700 mm"].x), 20) << when << ": two columns";
+    // Page rows fall as millimetres above the floor rise: the plinth's and the base units' texts give
+    // the scale, at which the wall unit's two stand at the middles of their stretches (the texts' upper
+    // ends: "1400 mm" is one digit longer, so it starts a few rows higher).
+    const auto middle = [&](const char* text) { return float(heights[text].y); };
+    const float perMm = (middle("100 mm") - middle("720 mm")) / (460.0f - 50.0f);
+    ASSERT_GT(perMm, 0.2f) << when;
+    EXPECT_NEAR(middle("700 mm"), middle("100 mm") - (1400.0f + 350.0f - 50.0f) * perMm, 3.0f) << when;
+    EXPECT_NEAR(middle("1400 mm"), middle("100 mm") - (700.0f - 50.0f) * perMm, 12.0f) << when;
   }
 }
 

@@ -413,6 +413,12 @@ TEST_F(MadeToMeasureTest, TheFillerPanelTakesItsWidthAndACabinetTakesNone) {
   EXPECT_NEAR(body.x, 100.0f, 0.5f);
   const float height = body.y;  // the board and the plinth under it
   EXPECT_NEAR(height, 820.0f, 0.5f);
+  // The board is as deep as its outline, and its size line says so; it stands at the run's front,
+  // its face where the cabinets' 19 mm doors stand before their carcases, which fill the outline.
+  EXPECT_NEAR(body.z, Outline(*filler).y, 0.5f);
+  EXPECT_EQ(SizeLine(), "100 mm x 820 mm x 560 mm");
+  const ppBounds3 box = filler->GetBounds(0, 0xC0);
+  EXPECT_NEAR(box.centre.z + box.half.z, Outline(*filler).y + 19.0f, 0.5f);
   EXPECT_DOUBLE_EQ(PriceLine(*filler).total, 95.0);
 
   Type("XDim", "150");
@@ -421,6 +427,8 @@ TEST_F(MadeToMeasureTest, TheFillerPanelTakesItsWidthAndACabinetTakesNone) {
   EXPECT_NEAR(Outline(*filler).x, 150.0f, 0.5f);
   EXPECT_NEAR(Outline(*filler).y, 560.0f, 0.5f);
   EXPECT_NEAR(body.y, height, 0.5f);
+  EXPECT_NEAR(body.z, 560.0f, 0.5f);
+  EXPECT_EQ(SizeLine(), "150 mm x 820 mm x 560 mm");
   Line line = PriceLine(*filler);
   EXPECT_EQ(line.count, 1);
   EXPECT_DOUBLE_EQ(line.pcs, 0.15);

@@ -286,7 +286,7 @@ TEST_F(Unit3DTest, TheDemosMadeToMeasureUnitsAreBoxesOfOutwardFacesAtTheirOwnSiz
       {"FP",
        iUnit3DElement::kOwnSizeX,
        ppVector3(150, 720, 560),
-       {{ppVector3(0, 0, 560), ppVector3(150, 720, 579)},
+       {{ppVector3(0, 0, 19), ppVector3(150, 720, 579)},
         {ppVector3(0, -99.9f, 504), ppVector3(150, 0.1f, 520)}}},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 
 #include "database/dbBasicmmHandler.h"
 #include "database/dbDatafile.h"
+#include "database/dbStore.h"
 #include "database/ppDatabase.h"
 #include "database/ppDatafile.h"
 #include "foundation/FileRecord.h"
@@ -83,6 +84,9 @@ constexpr EntryRule kEntryRules[] = {
 
 constexpr int32_t kNoLayoutError = -1;
 
+// The record numbers kept for the rows, beside database.txt (RecordNumbers.h).
+constexpr const char* kNumbersFile = "numbers.txt";
+
 int32_t LongField(ppDatafile& view, const std::string& name, const char* buffer) {
   const int32_t field = view.File().Layout().FieldIndex(name);
   if (field < 0) return 0;
@@ -108,7 +112,8 @@ std::string TextCell(const std::string& utf8) {
 
 }  // namespace
 
-DatabaseBuilder::DatabaseBuilder(const fs::path& sourceFolder) : folder_(sourceFolder) {
+DatabaseBuilder::DatabaseBuilder(const fs::path& sourceFolder)
+    : folder_(sourceFolder), numbers_(sourceFolder / kNumbersFile) {
   ReadManifest();
   ReadTables();
   for (const Table& table : tables_) {
@@ -157,7 +162,8 @@ void DatabaseBuilder::ReadTables() {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
     if (entry.is_regular_file() && entry.path().extension() == ".tsv") files.push_back(entry.path());
   }
-  std::sort(files.begin(), files.end());  // record ids follow the file order: keep it fixed
+  // The order in which rows first get their record ids, and in which the records are written.
+  std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     Table table;
     table.layout = file.stem().string();
@@ -269,6 +275,62 @@ int32_t DatabaseBuilder::RecordId(const std::string& layout, const std::string& 
   return found->second;
 }
 
+RecordNumbers::Key DatabaseBuilder::RowKey(const Table& table, const TabRow& row) const {
+  const TabSource& source = *table.source;
+  const auto named = [&source](const std::string& name) {
+    return std::find_if(source.Header().begin(), source.Header().end(),
+                        [&name](const std::string& field) { return Lower(field) == name; });
+  };
+  auto column = named("id");
+  if (column == source.Header().end()) column = named("name");
+  if (column == source.Header().end()) column = source.Header().begin();
+  const std::string& cell = row.cells[size_t(column - source.Header().begin())];
+  if (cell.empty())
+    throw SourceError(source.Path(), row.line,
+                      "the row has no " + *column + ", by which it keeps its record number");
+  // A number is kept however it is written (0x400 or 1024).
+  const auto normal = [](const std::string& text) {
+    const std::optional<int32_t> number = ParseWord(text);
+    return number ? std::to_string(*number) : text;
+  };
+  const std::string& language = source.Cell(row, "languageCode");
+  return {table.layout, normal(cell), language.empty() ? language : normal(language)};
+}
+
+void DatabaseBuilder::GiveNumbers() {
+  std::map<RecordNumbers::Key, int> lines;
+  for (Table& table : tables_) {
+    for (const TabRow& row : table.source->Rows()) {
+      const RecordNumbers::Key key = RowKey(table, row);
+      if (!lines.emplace(key, row.line).second)
+        throw SourceError(
+            table.source->Path(), row.line,
+            "the id " + std::get<1>(key) + " is given on line " + std::to_string(lines[key]) + " already");
+      table.ids.push_back(numbers_.Give(key));
+    }
+  }
+}
+
+void DatabaseBuilder::ReserveNumbers() {
+  dbStore& store = database_->Store();
+  const int32_t first = store.LastRecordNumber() + 1;
+  if (store.Header(dbStore::kFreeRecordHead) != 0)
+    throw std::runtime_error("a new database file holds freed record numbers");
+  std::vector<int32_t> spare;
+  for (int32_t number = first; number <= numbers_.Highest(); ++number) {
+    Handle empty = nullptr;
+    Vcon_HandleManager::MemNew(&empty, 0);
+    if (database_->AddRecord(empty) != number)
+      throw std::runtime_error("the database did not hand out record " + std::to_string(number));
+    database_->ReleaseRecord(number);
+    if (!numbers_.IsGiven(number)) spare.push_back(number);
+  }
+  // Given back in rising order, the numbers are handed out again lowest first.
+  for (const int32_t number : spare) database_->DeleteRecord(number);
+  database_->EndTransaction();
+  database_->BeginTransaction();
+}
+
 void DatabaseBuilder::AddRecords(Table& table) {
   ppDatafile& view = View(table.layout);
   table.fields = MapHeader(*table.source, view);
@@ -281,27 +343,13 @@ void DatabaseBuilder::AddRecords(Table& table) {
     }
   }
   const auto column = std::find(table.fields.begin(), table.fields.end(), nameField);
-  // Records are looked up by their "id" as well: two records with one id would shadow each other.
-  const auto idColumn = std::find_if(table.source->Header().begin(), table.source->Header().end(),
-                                     [](const std::string& name) { return Lower(name) == "id"; });
-  std::map<std::string, int> idLines;
   const ScopedRecordBuffer<ppDatafile> buffer(view);
   std::map<std::string, int32_t>& names = names_[Lower(table.layout)];
-  for (const TabRow& row : table.source->Rows()) {
+  for (size_t i = 0; i < table.source->Rows().size(); ++i) {
+    const TabRow& row = table.source->Rows()[i];
     view.ClearRecordBuffer(buffer.Get());
-    const int32_t id = view.File().AddRecord(buffer.Get());
-    table.ids.push_back(id);
-    if (idColumn != table.source->Header().end()) {
-      const std::string& idText = row.cells[size_t(idColumn - table.source->Header().begin())];
-      const std::optional<int32_t> number = ParseWord(idText);
-      // Texts by id repeat the id once per language.
-      const std::string key =
-          (number ? std::to_string(*number) : idText) + "\t" + table.source->Cell(row, "languageCode");
-      if (!idText.empty() && !idLines.emplace(key, row.line).second)
-        throw SourceError(
-            table.source->Path(), row.line,
-            "the id " + idText + " is given on line " + std::to_string(idLines[key]) + " already");
-    }
+    const int32_t id = table.ids[i];
+    view.File().AddRecordAs(id, buffer.Get());
     if (column == table.fields.end()) continue;
     const std::string& name = row.cells[size_t(column - table.fields.begin())];
     if (!name.empty() && !names.emplace(name, id).second) ambiguous_[Lower(table.layout)].insert(name);
@@ -496,6 +544,16 @@ void DatabaseBuilder::Build(const fs::path& settingsFolder) {
   database_ = std::make_unique<ppDatabase>(fileRecord);
   database_->BeginTransaction();
   try {
+    // The numbers up to the store's last at creation are its own (the directory).
+    const int32_t own = database_->Store().LastRecordNumber();
+    for (int32_t number = 1; number <= own; ++number) {
+      if (numbers_.IsGiven(number))
+        throw SourceError(numbers_.File(), numbers_.LineOf(number),
+                          "the number " + std::to_string(number) + " is the database's own");
+    }
+    numbers_.ReserveUpTo(own);
+    GiveNumbers();
+    ReserveNumbers();
     const fs::path manifest = folder_ / "database.txt";
     for (const std::string& layout : emptyLayouts_) {
       try {
@@ -528,6 +586,20 @@ void DatabaseBuilder::Build(const fs::path& settingsFolder) {
   }
   views_.clear();
   database_.reset();
+}
+
+bool DatabaseBuilder::KeepNewNumbers(const fs::path& settingsFolder) {
+  // The written file's head, read as bytes: opening the database would write to it.
+  std::ifstream in(settingsFolder / output_, std::ios::binary);
+  in.seekg(dbStore::kHeaderOffset + dbStore::kLastRecordNumber);
+  uint8_t bytes[4] = {};
+  if (!in.read(reinterpret_cast<char*>(bytes), 4))
+    throw SourceError(settingsFolder / output_, 0, "cannot read the database's head");
+  numbers_.NoteDatabaseLast(int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                                    uint32_t(bytes[3]) << 24));
+  if (!numbers_.Changed()) return false;
+  numbers_.Write();
+  return true;
 }
 
 }  // namespace mkcatalog

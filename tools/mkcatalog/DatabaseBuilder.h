@@ -17,7 +17,10 @@
 // long cell may be "layout:name[*K][+C]" (text ids of localized names) or "rgb:R,G,B" / "rgba:R,G,B,A"; blob
 // and picture cells follow BlobNotation.h. In a text cell "\t" is a TAB (menu texts: "&Open\tCtrl+O"). Every
 // record of every table is added first (so every name has its record id), then written with its fields, all
-// in one transaction.
+// in one transaction. A row's record id is the number "numbers.txt" keeps for it (RecordNumbers.h):
+// before any table is made, every number up to the highest kept is taken in order, the numbers of no
+// row are given back (the tables' own records take them), and each row is added under its number;
+// a number whose row was removed stays an empty record, never handed out again.
 //
 // Every fault is a SourceError naming the file and line; the database file is then incomplete and
 // the caller discards the folder it was written to.
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "tools/mkcatalog/BlobNotation.h"
+#include "tools/mkcatalog/RecordNumbers.h"
 #include "tools/mkcatalog/TabSource.h"
 
 class ppDatabase;
@@ -46,6 +50,11 @@ class DatabaseBuilder : public BlobContext {
 
   // Writes the database under `settingsFolder` and closes it.
   void Build(const std::filesystem::path& settingsFolder);
+  // Writes "numbers.txt" back into the source folder when this build gave rows their first number,
+  // or when the database as written under `settingsFolder` (room templates included) handed out a
+  // number above the highest the file names; false when neither happened.
+  bool KeepNewNumbers(const std::filesystem::path& settingsFolder);
+  const RecordNumbers& Numbers() const { return numbers_; }
 
   const std::filesystem::path& Folder() const { return folder_; }
   const std::string& OutputName() const { return output_; }
@@ -70,6 +79,14 @@ class DatabaseBuilder : public BlobContext {
     std::vector<int32_t> ids;     // record id of each row
   };
 
+  // The row's key in numbers.txt; a row with neither an id nor a name is a fault.
+  RecordNumbers::Key RowKey(const Table& table, const TabRow& row) const;
+  // Gives every row its record id; two rows with one key are a fault.
+  void GiveNumbers();
+  // Takes every number up to the highest kept (the store hands them out in order in a new file) and
+  // gives back the ones no row keeps, in a transaction of its own.
+  void ReserveNumbers();
+
   void ReadManifest();
   void ReadTables();
   // Appends the copies under language 0 that the "neutral" line asks for.
@@ -93,6 +110,7 @@ class DatabaseBuilder : public BlobContext {
   std::vector<std::string> emptyLayouts_;
   std::optional<int32_t> neutralLanguage_;  // the "neutral" line's language code, if any
   std::vector<Table> tables_;
+  RecordNumbers numbers_;
   int32_t identifier_ = -1;
   std::string embeddedLayout_;  // the layout of the embedded table the current blob field holds
 

@@ -129,11 +129,22 @@ void Build(const fs::path& sources, const fs::path& staging, std::ostream& out) 
     out << "mkcatalog: " << kFilesFolder << "/\n";
   }
   const fs::path browser = sources / kBrowserFolder;
-  if (!fs::is_directory(browser)) return;
-  const std::vector<fs::path> texts = SortedEntries(browser, false, ".txt");
-  CheckBrowserTexts(texts, mainItems);
-  fs::create_directories(staging / kBrowserFolder);
-  for (const fs::path& text : texts) fs::copy_file(text, staging / kBrowserFolder / text.filename());
+  if (fs::is_directory(browser)) {
+    const std::vector<fs::path> texts = SortedEntries(browser, false, ".txt");
+    CheckBrowserTexts(texts, mainItems);
+    fs::create_directories(staging / kBrowserFolder);
+    for (const fs::path& text : texts) fs::copy_file(text, staging / kBrowserFolder / text.filename());
+  }
+  // Last, so that a build that fails keeps no number: the next one gives the same.
+  for (const auto& builder : builders) {
+    if (!builder->KeepNewNumbers(staging)) continue;
+    out << "mkcatalog: " << builder->Numbers().File().string() << ": ";
+    if (builder->Numbers().NewCount() != 0)
+      out << builder->Numbers().NewCount() << " new record numbers";
+    else
+      out << "the highest record number handed out is now " << builder->Numbers().DatabaseLast();
+    out << "; commit the file\n";
+  }
 }
 
 }  // namespace
