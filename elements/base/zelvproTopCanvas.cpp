@@ -28,6 +28,7 @@
 #include "elements/units/zelvproConfigElement.h"
 #include "elements/units/zelvproParametricElement.h"
 #include "elements/units/zelvproStructureElement.h"
+#include "elements/units/zelvproTopGroupElement.h"
 #include "foundation/TextsById.h"
 #include "framework/ppCursorTable.h"
 #include "framework/ppDC.h"
@@ -83,6 +84,7 @@ void Reorder(ppView& canvas, const std::vector<ppView*>& order) {
 bool IsPlanType(int32_t type) {
   switch (type) {
     case ElementKinds::kPlain:
+    case ElementKinds::kGroup:
     case ElementKinds::kStructure:
     case ElementKinds::kConfigurable:
     case ElementKinds::kAccessory:
@@ -203,6 +205,10 @@ zelvproElement* zelvproTopCanvas::BuildModuleElement(int32_t type, zelvproElemen
                                                      ppDatafile& module, bool fresh) {
   switch (type) {
     case ElementKinds::kPlain:
+    case ElementKinds::kGroup:
+      // A group is saved with the plain kind; its top-view record tells it.
+      if (zelvproTopGroupElement::IsGroupRecord(module))
+        return new zelvproTopGroupElement(container, module, fresh);
       return new zelvproTopViewElement(container, module, fresh);
     case ElementKinds::kStructure:
       return new zelvproStructureElement(container, module, fresh);
