@@ -229,6 +229,7 @@ void zelvproTopCanvas::LoadPlan(ppDatafile& modules) {
   // The elements this load built, by save id: a parent is found without searching the tree.
   std::unordered_map<int32_t, zelvproElement*> built;
   std::unordered_set<zelvproElement*> partsTaken;
+  std::vector<zelvproTopGroupElement*> groups;
   bool importError = false;
   const int32_t count = modules.GetSelectedCount();
   for (int32_t i = 0; i < count; ++i) {
@@ -272,7 +273,9 @@ void zelvproTopCanvas::LoadPlan(ppDatafile& modules) {
       continue;
     }
     built[made->GetSaveId()] = made;
+    if (auto* group = dynamic_cast<zelvproTopGroupElement*>(made)) groups.push_back(group);
   }
+  for (zelvproTopGroupElement* group : groups) group->MakeMissingParts();
   // Keyed children that followed an unkeyed one go in front, the later ones before the earlier ones.
   std::vector<ppView*> front, rest;
   bool onlyKeyedSoFar = true;
@@ -313,6 +316,7 @@ void zelvproTopCanvas::LoadDocumentModules(int32_t flag) {
   // The copies made by this paste, by save id: a copied group's children find the group's copy.
   std::unordered_map<int32_t, zelvproElement*> made;
   std::unordered_set<zelvproElement*> partsTaken;
+  std::vector<zelvproTopGroupElement*> groups;
   const int32_t count = modules->GetSelectedCount();
   for (int32_t i = 0; i < count; ++i) {
     modules->ReadRecordAt(i, nullptr);
@@ -343,7 +347,9 @@ void zelvproTopCanvas::LoadDocumentModules(int32_t flag) {
     last = element;
     lastId = element->GetSaveId();
     made[lastId] = element;
+    if (auto* group = dynamic_cast<zelvproTopGroupElement*>(element)) groups.push_back(group);
   }
+  for (zelvproTopGroupElement* group : groups) group->MakeMissingParts();
 
   zelvproElement* head = holders != nullptr ? holders->Element() : nullptr;
   if (ppTask* paste = iElementTaskFactory::Current().NewPasteTask(this, holders, flag)) {

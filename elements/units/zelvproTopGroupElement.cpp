@@ -9,6 +9,7 @@
 #include "elements/base/iElementHost.h"
 #include "elements/base/qxViewHolder.h"
 #include "elements/topview/CatalogReads.h"
+#include "elements/topview/ScratchRecord.h"
 #include "elements/units/qxGroupSweeper.h"
 #include "foundation/Geometry3D.h"
 
@@ -44,6 +45,11 @@ bool zelvproTopGroupElement::IsGroupRecord(ppDatafile& module) {
   zelvproTopViewFil& views = catalogue->TopViewFile();
   const int32_t id = CatalogReads::RecordOfStoredId(views, RecordField(module, "recID").Long(r), "ID");
   return id != 0 && CatalogReads::LongOf(views, id, "Type") == zelvproTopViewFil::kTopGroupElement;
+}
+
+void zelvproTopGroupElement::MakeMissingParts() {
+  if (Subviews().Count() != 0 || database == nullptr || recordId == 0) return;
+  MakeChildren(ScratchRecord(database->TopViewFile(), recordId).Blob("subItems"), GetFrame());
 }
 
 std::unique_ptr<ppRegion> zelvproTopGroupElement::GetFrameRegion() {

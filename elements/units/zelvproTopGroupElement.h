@@ -28,6 +28,10 @@ class zelvproTopGroupElement : public zelvproTopViewElement {
   // group. A group's record carries the plain kind (0) like every top-view element's, so the load
   // and the paste tell a group by its top-view record.
   static bool IsGroupRecord(ppDatafile& module);
+  // A group built from a document without any part saved under it (its item was made a group after
+  // the plan was saved) makes the parts its top-view record lists, as a group placed anew has them:
+  // without them it would be priced and neither drawn nor hit.
+  void MakeMissingParts();
 
   // Window pixels: the union of the children's regions (empty without children).
   std::unique_ptr<ppRegion> GetVisibleRegion() override { return GetFrameRegion(); }
