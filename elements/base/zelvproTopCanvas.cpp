@@ -28,6 +28,7 @@
 #include "elements/units/zelvproConfigElement.h"
 #include "elements/units/zelvproParametricElement.h"
 #include "elements/units/zelvproStructureElement.h"
+#include "elements/units/zelvproTopGroupElement.h"
 #include "foundation/TextsById.h"
 #include "framework/ppCursorTable.h"
 #include "framework/ppDC.h"
@@ -83,6 +84,7 @@ void Reorder(ppView& canvas, const std::vector<ppView*>& order) {
 bool IsPlanType(int32_t type) {
   switch (type) {
     case ElementKinds::kPlain:
+    case ElementKinds::kGroup:
     case ElementKinds::kStructure:
     case ElementKinds::kConfigurable:
     case ElementKinds::kAccessory:
@@ -203,6 +205,10 @@ zelvproElement* zelvproTopCanvas::BuildModuleElement(int32_t type, zelvproElemen
                                                      ppDatafile& module, bool fresh) {
   switch (type) {
     case ElementKinds::kPlain:
+    case ElementKinds::kGroup:
+      // A group is saved with the plain kind; its top-view record tells it.
+      if (zelvproTopGroupElement::IsGroupRecord(module))
+        return new zelvproTopGroupElement(container, module, fresh);
       return new zelvproTopViewElement(container, module, fresh);
     case ElementKinds::kStructure:
       return new zelvproStructureElement(container, module, fresh);
@@ -223,6 +229,7 @@ void zelvproTopCanvas::LoadPlan(ppDatafile& modules) {
   // The elements this load built, by save id: a parent is found without searching the tree.
   std::unordered_map<int32_t, zelvproElement*> built;
   std::unordered_set<zelvproElement*> partsTaken;
+  std::vector<zelvproTopGroupElement*> groups;
   bool importError = false;
   const int32_t count = modules.GetSelectedCount();
   for (int32_t i = 0; i < count; ++i) {
@@ -266,7 +273,9 @@ void zelvproTopCanvas::LoadPlan(ppDatafile& modules) {
       continue;
     }
     built[made->GetSaveId()] = made;
+    if (auto* group = dynamic_cast<zelvproTopGroupElement*>(made)) groups.push_back(group);
   }
+  for (zelvproTopGroupElement* group : groups) group->MakeMissingParts();
   // Keyed children that followed an unkeyed one go in front, the later ones before the earlier ones.
   std::vector<ppView*> front, rest;
   bool onlyKeyedSoFar = true;
@@ -307,6 +316,7 @@ void zelvproTopCanvas::LoadDocumentModules(int32_t flag) {
   // The copies made by this paste, by save id: a copied group's children find the group's copy.
   std::unordered_map<int32_t, zelvproElement*> made;
   std::unordered_set<zelvproElement*> partsTaken;
+  std::vector<zelvproTopGroupElement*> groups;
   const int32_t count = modules->GetSelectedCount();
   for (int32_t i = 0; i < count; ++i) {
     modules->ReadRecordAt(i, nullptr);
@@ -337,7 +347,9 @@ void zelvproTopCanvas::LoadDocumentModules(int32_t flag) {
     last = element;
     lastId = element->GetSaveId();
     made[lastId] = element;
+    if (auto* group = dynamic_cast<zelvproTopGroupElement*>(element)) groups.push_back(group);
   }
+  for (zelvproTopGroupElement* group : groups) group->MakeMissingParts();
 
   zelvproElement* head = holders != nullptr ? holders->Element() : nullptr;
   if (ppTask* paste = iElementTaskFactory::Current().NewPasteTask(this, holders, flag)) {

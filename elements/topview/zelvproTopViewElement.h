@@ -430,6 +430,12 @@ class zelvproTopViewElement : public zelvproElement {
   // is built, from the catalogue or from a document, never while it is drawn.
   void BuildPartTable(const Bytes& units);
 
+ protected:
+  // One child per "subItems" entry (32 bytes: top-view id, flags, x, y, z, a word, angle), placed
+  // relative to this element and marked as made by it; an entry that would make this element again
+  // is skipped.
+  void MakeChildren(const Bytes& subItems, const plat::RECT& frame);
+
  private:
   // Fills what both constructors set before anything is read.
   void InitOwnMembers();
@@ -439,7 +445,6 @@ class zelvproTopViewElement : public zelvproElement {
   void ReadCatalogRecord(const TopViewRecord& record);
   void MakeColourList(int32_t colourCode);
   void MakeGrids(const TopViewRecord& record);
-  void MakeChildren(const Bytes& subItems, const plat::RECT& frame);
   void MakeOptions(const Bytes& blob, bool useMemory);
   void ChooseFirstUnit(TopViewOption& option, int32_t unitId, bool useMemory);
   // Copies the "Snappoints" of the top-view record unit `unitId` links into the option.

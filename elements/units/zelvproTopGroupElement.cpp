@@ -1,8 +1,15 @@
 #include "elements/units/zelvproTopGroupElement.h"
 
+#include "catalogue/databases/zelvDatabase.h"
+#include "catalogue/records/RecordField.h"
+#include "catalogue/records/zelvproTopViewFil.h"
+#include "database/ppDatafile.h"
 #include "elements/base/DeletionList.h"
 #include "elements/base/ElementKinds.h"
+#include "elements/base/iElementHost.h"
 #include "elements/base/qxViewHolder.h"
+#include "elements/topview/CatalogReads.h"
+#include "elements/topview/ScratchRecord.h"
 #include "elements/units/qxGroupSweeper.h"
 #include "foundation/Geometry3D.h"
 
@@ -24,6 +31,25 @@ zelvproTopGroupElement::zelvproTopGroupElement(int32_t recordId, ppView* parent,
                                                const char* record, zelvproShapeFil& shapes)
     : zelvproTopViewElement(recordId, parent, frame, record, shapes) {
   kind = ElementKinds::kGroup;
+}
+
+zelvproTopGroupElement::zelvproTopGroupElement(ppView* parent, ppDatafile& module, bool refresh)
+    : zelvproTopViewElement(parent, module, refresh) {
+  kind = ElementKinds::kGroup;
+}
+
+bool zelvproTopGroupElement::IsGroupRecord(ppDatafile& module) {
+  const char* r = module.GetRecordBuffer();
+  zelvDatabase* catalogue = iElementHost::Current().FindDatabase(RecordField(module, "database").Long(r));
+  if (catalogue == nullptr) return false;
+  zelvproTopViewFil& views = catalogue->TopViewFile();
+  const int32_t id = CatalogReads::RecordOfStoredId(views, RecordField(module, "recID").Long(r), "ID");
+  return id != 0 && CatalogReads::LongOf(views, id, "Type") == zelvproTopViewFil::kTopGroupElement;
+}
+
+void zelvproTopGroupElement::MakeMissingParts() {
+  if (Subviews().Count() != 0 || database == nullptr || recordId == 0) return;
+  MakeChildren(ScratchRecord(database->TopViewFile(), recordId).Blob("subItems"), GetFrame());
 }
 
 std::unique_ptr<ppRegion> zelvproTopGroupElement::GetFrameRegion() {

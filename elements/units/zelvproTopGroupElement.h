@@ -19,6 +19,19 @@ class zelvproTopGroupElement : public zelvproTopViewElement {
 
   zelvproTopGroupElement(int32_t recordId, ppView* parent, const plat::RECT& frame, const char* record,
                          zelvproShapeFil& shapes);
+  // The group saved in the current record of a document-module table. The records saved under it,
+  // which follow its record, become its children; the load and the paste drop any part the group
+  // made from its catalogue record before the first of them is built, so each is there once.
+  zelvproTopGroupElement(ppView* parent, ppDatafile& module, bool refresh);
+
+  // Whether the current record of `module` names a top-view record of its catalogue that makes a
+  // group. A group's record carries the plain kind (0) like every top-view element's, so the load
+  // and the paste tell a group by its top-view record.
+  static bool IsGroupRecord(ppDatafile& module);
+  // A group built from a document without any part saved under it (its item was made a group after
+  // the plan was saved) makes the parts its top-view record lists, as a group placed anew has them:
+  // without them it would be priced and neither drawn nor hit.
+  void MakeMissingParts();
 
   // Window pixels: the union of the children's regions (empty without children).
   std::unique_ptr<ppRegion> GetVisibleRegion() override { return GetFrameRegion(); }

@@ -319,11 +319,36 @@ TEST_F(HobOnUnitsTest, AHobDroppedOnAUnitLiesInItFollowsItAndIsKept) {
   ExpectSeated(hob, *first, "on the base unit in the plan");
   EXPECT_EQ(SizeOf(*first), size) << "the unit's own size changed with the hob";
 
-  // On the worktop, near its left end: the hob is kept on it.
-  zelvproElement* onWorktop =
-      DropHob(*worktop, PlanPixel(PlanPoint(worktop, ppVector3(100.0f, 0.0f, 100.0f))));
+  // On the worktop, near its left end and a little behind its middle: the hob is kept on it, its
+  // middle as far back as the drop point and moved in along the worktop only as far as its own half
+  // width.
+  const plat::POINT nearEnd = PlanPixel(PlanPoint(worktop, ppVector3(100.0f, 0.0f, 330.0f)));
+  zelvproElement* onWorktop = DropHob(*worktop, nearEnd);
   ExpectSeated(onWorktop, *worktop, "on the worktop in the plan");
   EXPECT_EQ(SizeOf(*worktop), worktopSize);
+  if (onWorktop != nullptr) {
+    ppVector3 dropped, wanted;
+    ScreenToPlanPoint(nearEnd.x, nearEnd.y, dropped);
+    ppMatrix4 world;
+    worktop->BuildWorldMatrix(world);
+    world.Inverse().TransformPoint(wanted, dropped);  // the drop point in the worktop's frame
+    ppVector2 low, high, hobLow, hobHigh;
+    OutlineBox(*worktop, low, high);
+    OutlineBox(*onWorktop, hobLow, hobHigh);
+    const ppVector2 half((hobHigh.x - hobLow.x) / 2, (hobHigh.y - hobLow.y) / 2);
+    const ppVector3 middle =
+        onWorktop->GetPosition() + ppVector3((hobLow.x + hobHigh.x) / 2, 0.0f, (hobLow.y + hobHigh.y) / 2);
+    std::printf(
+        "the hob dropped at (%.1f, %.1f) in the worktop's frame (x %.1f..%.1f, z %.1f..%.1f): its middle at "
+        "(%.1f, %.1f), %.1f by %.1f mm\n",
+        wanted.x, wanted.z, low.x, high.x, low.y, high.y, middle.x, middle.z, 2 * half.x, 2 * half.y);
+    EXPECT_NEAR(middle.x, std::clamp(wanted.x, low.x + half.x, high.x - half.x), 0.5f);
+    EXPECT_NEAR(middle.z, std::clamp(wanted.z, low.y + half.y, high.y - half.y), 0.5f);
+    EXPECT_LT(wanted.x, low.x + half.x)
+        << "the drop was meant to lie nearer the end than the hob's half width";
+    EXPECT_GT(wanted.z, low.y + half.y) << "the drop was meant to lie where the hob's middle can stand";
+    EXPECT_LT(wanted.z, high.y - half.y) << "the drop was meant to lie where the hob's middle can stand";
+  }
 
   // On the drawer unit, which takes none: nothing is added and nothing said.
   zelvproElement* drawers = apptest::OnlyUnitNamed(Plan(), "D60");
