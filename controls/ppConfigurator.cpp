@@ -5,6 +5,7 @@
 #include "controls/ControlsDrawing.h"
 #include "controls/ppConfigPanel.h"
 #include "controls/ppConfigTab.h"
+#include "controls/ppEditTextField.h"
 #include "controls/ppInputField.h"
 #include "framework/DrawFrameEdge.h"
 #include "framework/iElementServices.h"
@@ -13,6 +14,7 @@
 #include "framework/ppDC.h"
 #include "framework/ppPendingDeletions.h"
 #include "framework/ppRegion.h"
+#include "platform/WindowApi.h"
 
 namespace {
 constexpr int32_t kTabRowLeft = 3;
@@ -127,6 +129,12 @@ bool ppConfigurator::CommitFocusedInput() {
   // A write that rebuilds the panels retires the field's panel rather than deleting it under us.
   BusyScope busy(field);
   return field->CommitInput();
+}
+
+bool ppConfigurator::HoldsKeyboardFocus() const {
+  if (current_ == nullptr) return false;
+  const auto* field = dynamic_cast<const ppEditTextField*>(current_->GetFocusedField());
+  return field != nullptr && field->EditControl() != nullptr && plat::GetFocus() == field->EditControl();
 }
 
 bool ppConfigurator::CommitHostInput() {

@@ -320,8 +320,13 @@ void zelvproCanvas::RunScheduledUpdate(bool configuratorFocus) {
   if (!IsShownByCurrentView()) return;
   qxViewHolder* holder = CollectSelection(nullptr, false);
   if (holder == nullptr) holder = new qxViewHolder(this, nullptr, false);
+  // A user typing in the panel (a size typed there, then Tab or Return, ran this update) types on in
+  // the field the rebuilt panel focuses again by its name; the plan does not take the keys.
+  iConfigurator& configurator = iConfigurator::Current();
+  const bool typing = configurator.HasKeyboardFocus();
   holder->Activate();
-  if (configuratorFocus) return iConfigurator::Current().PressAtOrigin();
+  if (configuratorFocus) return configurator.PressAtOrigin();
+  if (typing && configurator.HasKeyboardFocus()) return;
   iElementHost& host = iElementHost::Current();
   plat::HWND target = host.CurrentViewId() == iElementHost::k3DView ? host.ScenePaneWindow() : GetHWND();
   if (target != nullptr) plat::SetFocus(target);

@@ -71,6 +71,8 @@ class iConfigurator {
   virtual void PlaceTabs() {}
   // A press at the configurator's top-left corner, which gives it the keyboard focus.
   virtual void PressAtOrigin() {}
+  // True while the user types in a field of the shown panel (the field has the keyboard focus).
+  virtual bool HasKeyboardFocus() { return false; }
   // Keeps `object` with the tabs; it is deleted with them.
   virtual void PushObject(std::unique_ptr<ppCollaborator> /*object*/) {}
   // Redraws the configurator pane (a shown element's values changed).

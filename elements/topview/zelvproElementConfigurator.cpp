@@ -139,6 +139,11 @@ void zelvproElementConfigurator::PressAtOrigin() {
   target->MouseDown(frame.left, frame.top);
 }
 
+bool zelvproElementConfigurator::HasKeyboardFocus() {
+  const ppConfigurator* target = Target();
+  return target != nullptr && target->HoldsKeyboardFocus();
+}
+
 void zelvproElementConfigurator::PushObject(std::unique_ptr<ppCollaborator> object) {
   if (ppConfigurator* target = Target()) target->PushObject(std::move(object));
 }

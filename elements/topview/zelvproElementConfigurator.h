@@ -26,6 +26,7 @@ class zelvproElementConfigurator : public iConfigurator {
   void AddPanel(std::unique_ptr<ConfigPanel> panel) override;
   void PlaceTabs() override;
   void PressAtOrigin() override;
+  bool HasKeyboardFocus() override;
   void PushObject(std::unique_ptr<ppCollaborator> object) override;
   void Repaint() override;
   plat::HWND Window() override;

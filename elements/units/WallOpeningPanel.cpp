@@ -30,6 +30,7 @@ const WallOpeningPanel::Layout WallOpeningPanel::kStructure = {.tabName = "Windo
 
 void WallOpeningPanel::Build(zelvproParametricElement& element, const Layout& layout) {
   iConfigurator& configurator = iConfigurator::Current();
+  const Vcon::String path = configurator.SelectionPath();
   configurator.RemoveAll();
   auto panel = std::make_unique<ConfigPanel>();
   panel->name = WideFromNarrow(layout.tabName);
@@ -44,6 +45,7 @@ void WallOpeningPanel::Build(zelvproParametricElement& element, const Layout& la
   }
   configurator.AddPanel(std::move(panel));
   configurator.PlaceTabs();
+  configurator.SelectPath(path);
 }
 
 void WallOpeningPanel::AddCaption(int32_t textId, const char* fallback) {

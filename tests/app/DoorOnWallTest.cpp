@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "PlanUnits.h"
 #include "StartedProgram.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/palette/zelvproElementPalette.h"
@@ -22,11 +23,17 @@
 #include "canvas/view3d/zelvpro3DCanvas.h"
 #include "canvas/view3d/zelvproButtonSlider.h"
 #include "canvas/view3d/zelvproSliderButton.h"
+#include "controls/ppConfigPanel.h"
+#include "controls/ppConfigTab.h"
+#include "controls/ppConfigurator.h"
+#include "controls/ppEditTextField.h"
+#include "framework/ppPropertyDataUnit.h"
 #include "catalogue/browser/qxCatalog.h"
 #include "catalogue/browser/qxNode.h"
 #include "catalogue/browser/qxTopNode.h"
 #include "elements/base/ElementChildren.h"
 #include "elements/base/PlanPixels.h"
+#include "elements/base/zelvproCanvas.h"
 #include "elements/units/zelvproDoor.h"
 #include "platform/Desktop.h"
 #include "platform/LayerClock.h"
@@ -146,6 +153,34 @@ class DoorOnWallTest : public apptest::StartedProgramTest {
     plat::POINT out{};
     PlanPointToScreen(p, out);
     return out;
+  }
+  // A click in the panel's edit field bound to `property`, its text selected, `text` typed and Return.
+  static void TypeInPanel(const char* property, const char* text) {
+    ppEditTextField* edit = nullptr;
+    if (ppConfigurator* configurator = ppConfigurator::Host())
+      for (ppConfigTab* tab : configurator->Tabs())
+        for (ppField* f = tab->Panel() != nullptr ? tab->Panel()->FirstField() : nullptr; f != nullptr;
+             f = f->NextField())
+          if (auto* unit = dynamic_cast<ppPropertyDataUnit*>(f->DataUnit());
+              unit != nullptr && std::string(unit->Binding().Name().c_str()) == property)
+            edit = dynamic_cast<ppEditTextField*>(f);
+    ASSERT_NE(edit, nullptr) << property;
+    plat::RECT frame{};
+    edit->GetWindowFrame(&frame);
+    plat::POINT at{frame.right - 10, (frame.top + frame.bottom) / 2};
+    plat::ClientToScreen(edit->GetHWND(), &at);
+    plat::Desktop::Click(at);
+    Settle();
+    plat::SendMessageA(edit->EditControl(), plat::EM_SETSEL, 0, -1);
+    for (const char* c = text; *c != 0; ++c) {
+      plat::Desktop::Key(*c, true);
+      plat::Desktop::Key(*c, false);
+      Settle();
+    }
+    plat::Desktop::Key(plat::VK_RETURN, true);
+    plat::Desktop::Key(plat::VK_RETURN, false);
+    Settle();
+    plat::LayerClock::Advance(2000);
   }
 };
 
@@ -357,6 +392,56 @@ TEST_F(DoorOnWallTest, ADoorAndAWindowOnTheFacingWallAreDrawnWholeIn3DBeforeAndA
         EXPECT_GT(run.blue - run.red, 5 * int64_t(run.pixels)) << "not the window's glass";
     }
   }
+}
+
+// The door widened in its panel from 900 to 1000 mm is drawn a ninth wider in the 3D view, in the
+// wall the view faces; Undo draws it as before.
+TEST_F(DoorOnWallTest, ADoorWidenedInItsPanelIsDrawnWiderIn3DAndUndoNarrowsItAgain) {
+  plat::SetVirtualScreenSize(1280, 1024);
+  StartOnThePlan();
+  Send(zelvproViewBar::k3DCommand);
+  ASSERT_NE(dynamic_cast<zelvpro3DCanvas*>(app_->DocumentWindow()->Made3DCanvas()), nullptr);
+  const std::unique_ptr<plat::Surface> bare = Scene();
+  ASSERT_NE(bare, nullptr);
+  Send(zelvproViewBar::kRoomDesignCommand);
+  auto* room = dynamic_cast<qxNewRoomCanvas*>(app_->DocumentWindow()->NewRoomCanvas());
+  ASSERT_NE(room, nullptr);
+  qxWallElement* back = nullptr;
+  for (qxWallElement* w : All<qxWallElement>(*room)) {
+    const WallEdge& e = w->Edge();
+    if (e.segment != nullptr && !e.arched && e.start.z == e.end.z && e.end.x > e.start.x &&
+        (back == nullptr || e.start.z < back->Edge().start.z))
+      back = w;
+  }
+  ASSERT_NE(back, nullptr);
+  DropFromPalette("Openings", "VH-DR90", Pixel(back->Edge().start + ppVector3(1500.0f, 0.0f, 300.0f)));
+  ASSERT_EQ(Doors(*room).size(), 1u);
+  zelvproDoor* door = Doors(*room).front();
+  // The door's run of columns in the 3D view: where the picture differs from the bare room's.
+  const auto drawn = [&](const char* what) {
+    Send(zelvproViewBar::k3DCommand);
+    const std::unique_ptr<plat::Surface> scene = Scene();
+    Send(zelvproViewBar::kRoomDesignCommand);
+    const std::vector<Drawn> runs = scene != nullptr ? DrawnRuns(*bare, *scene) : std::vector<Drawn>{};
+    EXPECT_EQ(runs.size(), 1u) << what;
+    return runs.size() == 1 ? runs.front() : Drawn{};
+  };
+  const Drawn narrow = drawn("placed");
+  apptest::ClickUnit(*door);
+  ASSERT_TRUE(door->IsSelected());
+  TypeInPanel("XDim", "1000");
+  ASSERT_FLOAT_EQ(door->dimensions.x, 1000.0f);
+  const Drawn wide = drawn("widened");
+  const int32_t before = narrow.right - narrow.left + 1, after = wide.right - wide.left + 1;
+  std::printf("[ measured ] the door in 3D: %d columns at 900 mm, %d at 1000 mm\n", before, after);
+  EXPECT_NEAR(double(after) / before, 1000.0 / 900.0, 0.04) << "not drawn at its new width";
+  EXPECT_LE(std::abs(wide.left - narrow.left), 2) << "it widens from where it stands";
+  EXPECT_LE(wide.holes, wide.pixels / 200) << "the wall shows through the widened door";
+  Send(zelvproCanvas::kUndo);
+  ASSERT_FLOAT_EQ(door->dimensions.x, 900.0f);
+  const Drawn undone = drawn("undone");
+  EXPECT_EQ(undone.left, narrow.left);
+  EXPECT_EQ(undone.right, narrow.right);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "elements/topview/TopViewElementFactory.h"
 #include "elements/topview/iNumberLabelOption.h"
 #include "elements/topview/zelvproTopViewElement.h"
+#include "elements/units/zelvproParametricElement.h"
 #include "foundation/VconString.h"
 #include "framework/ppApplication.h"
 #include "framework/ppDC.h"
@@ -661,44 +662,56 @@ TEST_F(DemoKitchenLookTest, FloorStandingCabinetsStandOnAPlinthSetBackUnderTheir
   EXPECT_GE(checked, 29);  // base, drawer, sink, tall, corner and dishwasher units
 }
 
-TEST_F(DemoKitchenLookTest, TheInteriorDoorHasTwoPanelsInItsFrameAndALeverOnItsRoomSide) {
-  zelvproTopViewElement* door = Place("DR90", 1400, 75);
+// The interior door is made to measure in width: its leaf's faces and its raised panels are boxes that
+// keep the catalogue's margins to both edges at any width, and the lever stays on the leaf, by its
+// latch edge, within the widths the catalogue allows.
+TEST_F(DemoKitchenLookTest, TheInteriorDoorHasTwoRaisedPanelsOnItsLeafAndALeverOnItsRoomSideAtEveryWidth) {
+  auto* door = dynamic_cast<zelvproParametricElement*>(Place("DR90", 1400, 75));
   ASSERT_NE(door, nullptr);
-  const std::vector<Body> bodies = BodiesOf(*db_, *door);
-  std::vector<const Body*> frame, panels, levers;
-  ppVector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
-  for (const Body& b : bodies) {
-    if (b.kind == qx3DObject::kPipe) {
-      levers.push_back(&b);
-      continue;
+  ASSERT_NE(door->flags & zelvproParametricElement::kStretchWidth, 0u);
+  for (float width : {900.0f, 800.0f, 1000.0f}) {
+    SCOPED_TRACE(width);
+    door->dimensions.x = width;
+    const std::vector<Body> bodies = BodiesOf(*db_, *door);
+    std::vector<const Body*> faces, panels, levers;  // panels: faces standing before the leaf's face
+    ppVector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+    for (const Body& b : bodies) {
+      if (b.kind == qx3DObject::kPipe) {
+        levers.push_back(&b);
+        continue;
+      }
+      low = ppVector3(std::min(low.x, b.low.x), std::min(low.y, b.low.y), std::min(low.z, b.low.z));
+      high = ppVector3(std::max(high.x, b.high.x), std::max(high.y, b.high.y), std::max(high.z, b.high.z));
+      // Unit millimetres: the leaf's room side at z 10, as every door of the catalogue; the panels
+      // stand 2 mm before it (their backs lie on the leaf's face). Only the faces flat in z.
+      if (b.high.z - b.low.z > 0.01f || b.low.z < 9.99f) continue;
+      if (b.low.z > 10.01f) panels.push_back(&b);
+      if (b.low.z < 10.01f && b.low.x < 0.01f) faces.push_back(&b);
     }
-    // Unit millimetres: the frame's room side at z 10, as every door of the catalogue; the panels
-    // set back from it.
-    (b.high.z > 9.99f ? frame : panels).push_back(&b);
-    low = ppVector3(std::min(low.x, b.low.x), std::min(low.y, b.low.y), std::min(low.z, b.low.z));
-    high = ppVector3(std::max(high.x, b.high.x), std::max(high.y, b.high.y), std::max(high.z, b.high.z));
+    EXPECT_NEAR(low.x, 0.0f, 0.01f);
+    EXPECT_NEAR(high.x, width, 0.01f) << "the leaf is as wide as the door";
+    EXPECT_NEAR(high.y - low.y, 2100.0f, 0.01f);
+    EXPECT_NEAR(low.z, -30.0f, 0.01f);
+    EXPECT_NEAR(high.z, 12.0f, 0.01f) << "the leaf's 40 mm and its panels' 2 mm";
+    // The leaf's face covers the door whole, without a hole through it.
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_NEAR((faces[0]->high.x - faces[0]->low.x) * (faces[0]->high.y - faces[0]->low.y), width * 2100.0f,
+                1.0f);
+    // Two panels one over the other, 180 mm in from both edges whatever the width.
+    ASSERT_EQ(panels.size(), 2u);
+    for (const Body* p : panels) {
+      EXPECT_NEAR(p->low.x, 180.0f, 0.01f);
+      EXPECT_NEAR(p->high.x, width - 180.0f, 0.01f);
+    }
+    EXPECT_TRUE(panels[0]->high.y < panels[1]->low.y || panels[1]->high.y < panels[0]->low.y);
+    // The lever at half the height, on the side away from the hinges, on the leaf, standing out of the
+    // panels' faces.
+    ASSERT_EQ(levers.size(), 1u);
+    EXPECT_NEAR((levers[0]->low.y + levers[0]->high.y) / 2, 1050.0f, 20.0f);
+    EXPECT_GT(levers[0]->low.x, width * 0.65f);
+    EXPECT_LT(levers[0]->high.x, width);
+    EXPECT_GT(levers[0]->high.z, high.z + 5);
   }
-  EXPECT_NEAR(high.z, 10.0f, 0.01f);
-  EXPECT_NEAR(high.z - low.z, 40.0f, 0.01f) << "the leaf's thickness";
-  EXPECT_GE(frame.size(), 4u);
-  // Two panels one over the other, within the frame, a few millimetres back from its face.
-  ASSERT_EQ(panels.size(), 2u);
-  for (const Body* p : panels) {
-    EXPECT_LE(p->high.z, high.z - 3);
-    EXPECT_GT(p->low.x, low.x + 100);
-    EXPECT_LT(p->high.x, high.x - 100);
-  }
-  EXPECT_TRUE(panels[0]->high.y < panels[1]->low.y || panels[1]->high.y < panels[0]->low.y);
-  // The leaf is whole: frame and panels together cover its face, without a hole through it.
-  float covered = 0;
-  for (const Body* b : frame) covered += (b->high.x - b->low.x) * (b->high.y - b->low.y);
-  for (const Body* b : panels) covered += (b->high.x - b->low.x) * (b->high.y - b->low.y);
-  EXPECT_NEAR(covered, (high.x - low.x) * (high.y - low.y), 1.0f);
-  // The lever at half the height, on the side away from the hinges, standing out of the face.
-  ASSERT_EQ(levers.size(), 1u);
-  EXPECT_NEAR((levers[0]->low.y + levers[0]->high.y) / 2, 1050.0f, 20.0f);
-  EXPECT_GT(levers[0]->low.x, high.x * 0.75f);
-  EXPECT_GT(levers[0]->high.z, high.z + 5);
 }
 
 TEST_F(DemoKitchenLookTest, TheFrontsShowTheirDrawersHandlesAndPlinthsOnScreen) {

@@ -1,0 +1,359 @@
+// The demo's interior door and its 120 cm window sized in their panels as a user does it in Room
+// Design: the opening dropped on the back wall and clicked, a width typed in its panel's Width field
+// (Tab from there reaches the window's Height field, where a height is typed on). The opening takes the
+// size in its wall: its outline drawn across the wall's band, its 3D body, and the plan's measures
+// along the wall (the opening's own line and the stretch after it) follow; Undo puts them back, and a
+// plan saved and opened again keeps the size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlanUnits.h"
+#include "StartedProgram.h"
+#include "canvas/editor/zelvproViewBar.h"
+#include "canvas/tasks/PlanFrames.h"
+#include "catalogue/records/zelvproDocFil.h"
+#include "controls/ppConfigPanel.h"
+#include "controls/ppConfigTab.h"
+#include "controls/ppConfigurator.h"
+#include "controls/ppEditTextField.h"
+#include "elements/base/ElementChildren.h"
+#include "elements/base/PlanAnnotation.h"
+#include "elements/base/PlanPixels.h"
+#include "elements/base/zelvproCanvas.h"
+#include "elements/units/zelvproDoor.h"
+#include "framework/ppPropertyDataUnit.h"
+#include "framework/ppRegion.h"
+#include "platform/PngFile.h"
+#include "platform/Surface.h"
+#include "room/qxNewRoomCanvas.h"
+#include "room/qxRoomSegment.h"
+#include "room/qxWallElement.h"
+
+namespace {
+
+class OpeningSizesTest : public apptest::StartedProgramTest {
+ protected:
+  // The room of the plan in Room Design, and the straight face across the plan's top that the door
+  // and the window go into; false when there is none.
+  bool OpenRoomDesign() {
+    Send(zelvproViewBar::kRoomDesignCommand);
+    room_ = dynamic_cast<qxNewRoomCanvas*>(app_->DocumentWindow()->NewRoomCanvas());
+    if (room_ == nullptr) return false;
+    back_ = nullptr;
+    for (qxWallElement* w : All<qxWallElement>(*room_)) {
+      const WallEdge& e = w->Edge();
+      if (e.segment != nullptr && !e.arched && e.start.z == e.end.z && e.end.x > e.start.x &&
+          (back_ == nullptr || e.start.z < back_->Edge().start.z))
+        back_ = w;
+    }
+    return back_ != nullptr;
+  }
+
+  // Pulls `item` of the Openings group onto the back wall, `along` millimetres from the face's start
+  // (the pointer 300 mm into the room); the opening it seated there.
+  zelvproDoor* DropOnTheBackWall(const char* item, float along) {
+    const std::vector<zelvproDoor*> before = All<zelvproDoor>(*room_);
+    DropFromPalette("Openings", item, Pixel(back_->Edge().start + ppVector3(along, 0.0f, 300.0f)));
+    for (zelvproDoor* opening : All<zelvproDoor>(*room_))
+      if (std::find(before.begin(), before.end(), opening) == before.end()) return opening;
+    return nullptr;
+  }
+
+  template <typename T>
+  static std::vector<T*> All(const ppView& view) {
+    std::vector<T*> out;
+    ForEachChildElement(view, [&](zelvproElement* e) {
+      if (auto* t = dynamic_cast<T*>(e)) out.push_back(t);
+      for (T* deeper : All<T>(*e)) out.push_back(deeper);
+    });
+    return out;
+  }
+  static plat::POINT Pixel(const ppVector3& p) {
+    plat::POINT out{};
+    PlanPointToScreen(p, out);
+    return out;
+  }
+
+  // The edit field of the element panel bound to `property`; null when the panel has none.
+  static ppEditTextField* Field(const char* property) {
+    ppConfigurator* configurator = ppConfigurator::Host();
+    if (configurator == nullptr) return nullptr;
+    for (ppConfigTab* tab : configurator->Tabs()) {
+      ppConfigPanel* panel = tab->Panel();
+      for (ppField* f = panel != nullptr ? panel->FirstField() : nullptr; f != nullptr; f = f->NextField()) {
+        auto* unit = dynamic_cast<ppPropertyDataUnit*>(f->DataUnit());
+        if (unit != nullptr && std::string(unit->Binding().Name().c_str()) == property)
+          return dynamic_cast<ppEditTextField*>(f);
+      }
+    }
+    return nullptr;
+  }
+  // The properties of the panel's edit fields, in panel order, each with its caption ("XDim Width").
+  static std::vector<std::string> EditRows() {
+    std::vector<std::string> rows;
+    ppConfigurator* configurator = ppConfigurator::Host();
+    if (configurator == nullptr) return rows;
+    for (ppConfigTab* tab : configurator->Tabs()) {
+      ppConfigPanel* panel = tab->Panel();
+      for (ppField* f = panel != nullptr ? panel->FirstField() : nullptr; f != nullptr; f = f->NextField()) {
+        auto* unit = dynamic_cast<ppPropertyDataUnit*>(f->DataUnit());
+        auto* edit = dynamic_cast<ppEditTextField*>(f);
+        if (unit != nullptr && edit != nullptr)
+          rows.push_back(std::string(unit->Binding().Name().c_str()) + " " +
+                         Vcon::Utf8FromUtf16(std::u16string(edit->Caption().c_str())));
+      }
+    }
+    return rows;
+  }
+  // True when the keys go to the field bound to `property`.
+  static bool Typing(const char* property) {
+    ppEditTextField* field = Field(property);
+    return field != nullptr && field->EditControl() != nullptr && plat::GetFocus() == field->EditControl();
+  }
+
+  // A click in the field bound to `property`, its text selected, as the user starts typing there.
+  static void ClickInto(const char* property) {
+    ppEditTextField* field = Field(property);
+    ASSERT_NE(field, nullptr) << property;
+    plat::RECT frame{};
+    field->GetWindowFrame(&frame);
+    plat::POINT at{frame.right - 10, (frame.top + frame.bottom) / 2};
+    plat::ClientToScreen(field->GetHWND(), &at);
+    plat::Desktop::MouseButton(plat::VK_LBUTTON, true, at);
+    plat::Desktop::MouseButton(plat::VK_LBUTTON, false, at);
+    plat::HeadlessDriver::RunUntilIdle();
+    plat::SendMessageA(field->EditControl(), plat::EM_SETSEL, 0, -1);
+  }
+  // The digits of `text` typed where the keys go, then `last` (Return or Tab).
+  static void TypeKeys(const char* text, int32_t last) {
+    for (const char* c = text; *c != 0; ++c) Press(*c);
+    Press(last);
+    plat::LayerClock::Advance(2000);  // typing takes a while: the next click pairs with no earlier one
+  }
+  static void Press(int32_t key) {
+    plat::Desktop::Key(key, true);
+    plat::Desktop::Key(key, false);
+    plat::HeadlessDriver::RunUntilIdle();
+  }
+
+  // What the plan's measures along the back wall say of `opening`: its own line, the stretch from the
+  // face's start to it, the stretch after it (0 when none is drawn) and the whole face.
+  struct Measures {
+    float own = 0, before = 0, after = 0, face = 0;
+  };
+  Measures MeasuresOf(const zelvproDoor& opening) const {
+    std::vector<PlanAnnotation> lines;
+    back_->CollectDimensionLines(lines);
+    Measures m;
+    const ppVector3 at = opening.GetPosition();
+    for (const PlanAnnotation& line : lines) {
+      const float length = float(line.x.value_or(0.0));
+      if (line.owner == &opening) m.own = length;
+      if (line.owner != back_) continue;
+      if (line.kind == 3) m.face = length;
+      // The back wall runs along +x: a stretch ends where the opening starts, or starts where it ends.
+      const float start = line.second.x, end = line.second.x + length;
+      if (line.kind == 2 && std::fabs(end - at.x) < 0.5f) m.before = length;
+      if (line.kind == 2 && std::fabs(start - (at.x + opening.dimensions.x)) < 0.5f) m.after = length;
+    }
+    return m;
+  }
+
+  // The extent of the opening's 3D body (millimetres): its width and its height.
+  static ppVector2 Body(zelvproElement& opening) {
+    const ppBounds3 box = opening.GetBounds(0, 0xC0);
+    return ppVector2(2 * box.half.x, 2 * box.half.y);
+  }
+  // The width of the opening's outline on the plan, window pixels (its hit region less 2 pixels a side).
+  static int32_t OutlinePixels(zelvproElement& opening) {
+    plat::RECT r{};
+    opening.NewFrameRegion()->GetBounds(&r);
+    return r.right - r.left - 4;
+  }
+
+  // The document window's pixels as it shows them now, nothing repainted for the test.
+  std::unique_ptr<plat::Surface> Shown() {
+    const plat::HWND window = app_->DocumentWindow()->GetHWND();
+    const std::string shot = (demo_.Root() / "room.png").string();
+    if (!plat::HeadlessDriver::DumpPng(window, shot)) return nullptr;
+    return plat::ReadPng(shot);
+  }
+  // Pixels that differ between `a` and `b` in the wall's band from `from` to `to` millimetres along the
+  // opening (its own frame), a little inside the wall's faces.
+  int32_t ChangedInWall(const plat::Surface& a, const plat::Surface& b, const zelvproDoor& opening,
+                        float from, float to) {
+    plat::RECT frame{};
+    plat::GetWindowRect(app_->DocumentWindow()->GetHWND(), &frame);
+    const float thickness = back_->Edge().segment->GetThickness();
+    auto inShot = [&](const ppVector3& local) {
+      plat::POINT p = Pixel(PlanPoint(&opening, local));
+      plat::ClientToScreen(app_->DocumentWindow()->GetHWND(), &p);
+      return plat::POINT{p.x - frame.left, p.y - frame.top};
+    };
+    // The opening's frame has its room side at z 10 and runs into the wall at negative z.
+    const plat::POINT p = inShot(ppVector3(from, 0.0f, -10.0f)),
+                      q = inShot(ppVector3(to, 0.0f, 20.0f - thickness));
+    int32_t count = 0;
+    for (int32_t y = std::min(p.y, q.y); y <= std::max(p.y, q.y); ++y)
+      for (int32_t x = std::min(p.x, q.x); x <= std::max(p.x, q.x); ++x)
+        count += a.Pixel(x, y) != b.Pixel(x, y);
+    return count;
+  }
+
+  // Saves the plan under `name` through the window's Save and starts the program again on it, in
+  // Room Design; the one opening of kind `kind` on the back wall, or null.
+  zelvproDoor* SaveAndReopen(const char* name, int32_t kind) {
+    const std::filesystem::path file = demo_.Root() / "user" / name;
+    DocumentRecordFile->DocumentFile().path = Vcon::WString(Vcon::Utf16FromUtf8(file.string()));
+    DocumentRecordFile->SetSavedOnce(true);
+    Send(zelvproWindow::kSave);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    app_.reset();
+    gApplication = nullptr;
+    Start(file.string());
+    if (!OpenRoomDesign()) return nullptr;
+    for (zelvproDoor* opening : All<zelvproDoor>(*room_))
+      if (opening->kind == kind && opening->GetSupervisor() == back_->Edge().segment) return opening;
+    return nullptr;
+  }
+
+  qxNewRoomCanvas* room_ = nullptr;
+  qxWallElement* back_ = nullptr;
+};
+
+TEST_F(OpeningSizesTest, ADoorsWidthTypedInItsPanelWidensItInItsWallAndUndoNarrowsItAgain) {
+  plat::SetVirtualScreenSize(1280, 1024);
+  StartOnThePlan();
+  ASSERT_TRUE(OpenRoomDesign());
+  zelvproDoor* door = DropOnTheBackWall("VH-DR90", 1300.0f);
+  ASSERT_NE(door, nullptr) << "the door was not seated on the back wall";
+  ASSERT_EQ(door->kind, zelvproDoor::kType);
+  apptest::ClickUnit(*door);
+  ASSERT_TRUE(door->IsSelected());
+  EXPECT_EQ(EditRows(), std::vector<std::string>{"XDim Width"}) << "the door stretches in width only";
+
+  // As the catalogue has it: 900 mm wide, the measures along the wall adding up to the face.
+  EXPECT_FLOAT_EQ(door->dimensions.x, 900.0f);
+  EXPECT_NEAR(Body(*door).x, 900.0f, 0.5f);
+  const Measures placed = MeasuresOf(*door);
+  EXPECT_FLOAT_EQ(placed.own, 900.0f);
+  ASSERT_GT(placed.after, 100.0f);
+  EXPECT_NEAR(placed.before + placed.own + placed.after, placed.face, 0.5f);
+  const int32_t narrow = OutlinePixels(*door);
+  const std::unique_ptr<plat::Surface> before = Shown();
+  ASSERT_NE(before, nullptr);
+
+  ClickInto("XDim");
+  TypeKeys("1000", plat::VK_RETURN);
+  EXPECT_FLOAT_EQ(door->dimensions.x, 1000.0f);
+  EXPECT_NEAR(Body(*door).x, 1000.0f, 0.5f) << "the 3D body follows the width";
+  EXPECT_NEAR(Body(*door).y, 2100.0f, 0.5f);
+  EXPECT_NEAR(OutlinePixels(*door), narrow * 10.0 / 9.0, 3.0) << "drawn at its new width";
+  const Measures widened = MeasuresOf(*door);
+  EXPECT_FLOAT_EQ(widened.own, 1000.0f) << "the door's measure";
+  EXPECT_NEAR(widened.before, placed.before, 0.5f) << "the door widens from where it stands";
+  EXPECT_NEAR(widened.after, placed.after - 100.0f, 0.5f) << "the stretch of wall after the door";
+  EXPECT_FLOAT_EQ(widened.face, placed.face);
+  const std::unique_ptr<plat::Surface> wide = Shown();
+  ASSERT_NE(wide, nullptr);
+  EXPECT_GT(ChangedInWall(*before, *wide, *door, 910.0f, 990.0f), 0) << "the door is drawn into the wall";
+  // A pixel or two past its end is the rounding of its frame.
+  EXPECT_EQ(ChangedInWall(*before, *wide, *door, 1030.0f, 1150.0f), 0) << "the wall beyond it is as it was";
+
+  Send(zelvproCanvas::kUndo);
+  EXPECT_FLOAT_EQ(door->dimensions.x, 900.0f) << "Undo took the width back";
+  EXPECT_NEAR(Body(*door).x, 900.0f, 0.5f);
+  const Measures undone = MeasuresOf(*door);
+  EXPECT_FLOAT_EQ(undone.own, 900.0f);
+  EXPECT_NEAR(undone.after, placed.after, 0.5f);
+  const std::unique_ptr<plat::Surface> back = Shown();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(ChangedInWall(*before, *back, *door, 910.0f, 1150.0f), 0) << "the wall is drawn as before";
+
+  Send(zelvproCanvas::kRedo);
+  ASSERT_FLOAT_EQ(door->dimensions.x, 1000.0f);
+  door = SaveAndReopen("door.qxf", zelvproDoor::kType);
+  ASSERT_NE(door, nullptr) << "the door came back on the back wall";
+  EXPECT_FLOAT_EQ(door->dimensions.x, 1000.0f);
+  EXPECT_NEAR(Body(*door).x, 1000.0f, 0.5f);
+  EXPECT_NEAR(OutlinePixels(*door), narrow * 10.0 / 9.0, 3.0);
+  const Measures reopened = MeasuresOf(*door);
+  EXPECT_FLOAT_EQ(reopened.own, 1000.0f);
+  EXPECT_NEAR(reopened.after, placed.after - 100.0f, 0.5f);
+  // Still made to measure: narrowed from its saved width.
+  apptest::ClickUnit(*door);
+  ClickInto("XDim");
+  TypeKeys("850", plat::VK_RETURN);
+  EXPECT_FLOAT_EQ(door->dimensions.x, 850.0f);
+  EXPECT_NEAR(Body(*door).x, 850.0f, 0.5f);
+  EXPECT_FLOAT_EQ(MeasuresOf(*door).own, 850.0f);
+  // Within the catalogue's sizes: no narrower than 800 mm, no wider than a metre.
+  ClickInto("XDim");
+  TypeKeys("600", plat::VK_RETURN);
+  EXPECT_FLOAT_EQ(door->dimensions.x, 800.0f);
+  ClickInto("XDim");
+  TypeKeys("1200", plat::VK_RETURN);
+  EXPECT_FLOAT_EQ(door->dimensions.x, 1000.0f);
+}
+
+TEST_F(OpeningSizesTest, AWindowTakesAWidthThenTabAndAHeightTypedInItsPanel) {
+  plat::SetVirtualScreenSize(1280, 1024);
+  StartOnThePlan();
+  ASSERT_TRUE(OpenRoomDesign());
+  zelvproDoor* window = DropOnTheBackWall("VH-WN120", 1500.0f);
+  ASSERT_NE(window, nullptr) << "the window was not seated on the back wall";
+  ASSERT_EQ(window->kind, 6);
+  apptest::ClickUnit(*window);
+  ASSERT_TRUE(window->IsSelected());
+  EXPECT_EQ(EditRows(), (std::vector<std::string>{"XDim Width", "YDim Height", "AboveFloor Above floor"}));
+  const float sill = window->GetPosition().y;
+  const Measures placed = MeasuresOf(*window);
+  EXPECT_FLOAT_EQ(placed.own, 1200.0f);
+  ASSERT_GT(placed.after, 300.0f);
+  EXPECT_NEAR(Body(*window).x, 1200.0f, 0.5f);
+  EXPECT_NEAR(Body(*window).y, 1200.0f, 0.5f);
+
+  // The width, then Tab: the keys go to the Height field, where the height is typed on.
+  ClickInto("XDim");
+  TypeKeys("1500", plat::VK_TAB);
+  EXPECT_FLOAT_EQ(window->dimensions.x, 1500.0f);
+  EXPECT_TRUE(Typing("YDim")) << "Tab did not lead from Width to Height";
+  TypeKeys("1000", plat::VK_RETURN);
+  EXPECT_FLOAT_EQ(window->dimensions.y, 1000.0f) << "the height typed after the Tab";
+  EXPECT_FLOAT_EQ(window->dimensions.x, 1500.0f);
+  EXPECT_NEAR(Body(*window).x, 1500.0f, 0.5f) << "the 3D body follows the width";
+  EXPECT_NEAR(Body(*window).y, 1000.0f, 0.5f) << "the 3D body follows the height";
+  EXPECT_FLOAT_EQ(window->GetPosition().y, sill) << "the sill stays where it was";
+  const Measures sized = MeasuresOf(*window);
+  EXPECT_FLOAT_EQ(sized.own, 1500.0f);
+  EXPECT_NEAR(sized.before, placed.before, 0.5f);
+  EXPECT_NEAR(sized.after, placed.after - 300.0f, 0.5f);
+
+  Send(zelvproCanvas::kUndo);
+  EXPECT_FLOAT_EQ(window->dimensions.y, 1200.0f) << "the height undone first";
+  EXPECT_FLOAT_EQ(window->dimensions.x, 1500.0f);
+  Send(zelvproCanvas::kUndo);
+  EXPECT_FLOAT_EQ(window->dimensions.x, 1200.0f);
+  EXPECT_NEAR(Body(*window).x, 1200.0f, 0.5f);
+  EXPECT_NEAR(MeasuresOf(*window).after, placed.after, 0.5f);
+  Send(zelvproCanvas::kRedo);
+  Send(zelvproCanvas::kRedo);
+  ASSERT_FLOAT_EQ(window->dimensions.y, 1000.0f);
+
+  window = SaveAndReopen("window.qxf", 6);
+  ASSERT_NE(window, nullptr) << "the window came back on the back wall";
+  EXPECT_FLOAT_EQ(window->dimensions.x, 1500.0f);
+  EXPECT_FLOAT_EQ(window->dimensions.y, 1000.0f);
+  EXPECT_NEAR(Body(*window).x, 1500.0f, 0.5f);
+  EXPECT_NEAR(Body(*window).y, 1000.0f, 0.5f);
+  EXPECT_NEAR(MeasuresOf(*window).after, placed.after - 300.0f, 0.5f);
+}
+
+}  // namespace
