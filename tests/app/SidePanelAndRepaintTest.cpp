@@ -117,7 +117,8 @@ class SidePanelAndRepaintTest : public apptest::StartedProgramTest {
       if (answered || dialog == nullptr || dialog == app_->Frame()) return false;
       answered = true;
       plat::SendMessageW(plat::GetDlgItem(dialog, unitButton), plat::BM_CLICK, 0, 0);
-      plat::SendMessageW(plat::GetDlgItem(dialog, kLanguageList), plat::CB_SETCURSEL, plat::WPARAM(language), 0);
+      plat::SendMessageW(plat::GetDlgItem(dialog, kLanguageList), plat::CB_SETCURSEL, plat::WPARAM(language),
+                         0);
       return plat::PostMessageA(dialog, plat::WM_COMMAND, plat::IDOK, 0) != 0;
     });
     Send(zelvProApp::kPreferencesCommand);
@@ -141,6 +142,138 @@ TEST_F(SidePanelAndRepaintTest, APartialRepaintAfterTwoDropsDrawsWhatAFullRepain
   apptest::ClickUnit(*apptest::OnlyUnitNamed(Plan(), "B40"));
   apptest::ClickUnit(*apptest::OnlyUnitNamed(Plan(), "B60"));
   EXPECT_EQ(PixelsAFullRepaintChanges(), 0) << "after two clicks";
+}
+
+// The drawer unit clicked, its panel built; another unit clicked and the drawer unit again, the panel
+// built anew: nothing changed, the plan is not marked. A front colour then chosen in the panel's
+// Colors tab marks it, so that Exit asks about it; Undo of the choice marks it too (after a save).
+TEST_F(SidePanelAndRepaintTest, AColourChosenInThePanelMarksThePlanChangedAndAPanelBuiltDoesNot) {
+  StartOnThePlan();
+  ASSERT_FALSE(PlanChanged()) << "the plan as it opened";
+  zelvproElement* drawers = apptest::OnlyUnitNamed(Plan(), "D60");
+  zelvproElement* corner = apptest::OnlyUnitNamed(Plan(), "B40");
+  ASSERT_NE(drawers, nullptr);
+  ASSERT_NE(corner, nullptr);
+  apptest::ClickUnit(*drawers);
+  apptest::ClickUnit(*corner);
+  apptest::ClickUnit(*drawers);
+  ASSERT_TRUE(drawers->IsSelected());
+  EXPECT_FALSE(PlanChanged()) << "a panel built without a change";
+
+  // The panel is built anew after each write: its front selector is looked up each time.
+  const auto frontColour = [&] {
+    ppConfigTab* tab = nullptr;
+    ppField* front = Selector("Color2", &tab);
+    ppParameter value;
+    if (front != nullptr) front->DataUnit()->GetValue(value);
+    return value.ToLong();
+  };
+  ppConfigTab* tab = nullptr;
+  ppField* front = Selector("Color2", &tab);
+  ASSERT_NE(front, nullptr) << "the drawer unit's panel has no front colour: " << TabCaptions();
+  ppConfigurator::Host()->Select(tab);
+  plat::HeadlessDriver::RunUntilIdle();
+  EXPECT_FALSE(PlanChanged()) << "the Colors tab shown";
+  auto* choices = dynamic_cast<ppPropertySelectorQuery*>(front->DataUnit());
+  const int32_t chosen = frontColour();
+  ppParameter other;
+  for (int32_t i = 0; i < choices->GetItemCount() && other.Type() == ppParameter::kNone; ++i) {
+    ppParameter item;
+    choices->GetColumn1(i, item);
+    if (item.ToLong() != chosen) other = item;
+  }
+  ASSERT_NE(other.Type(), ppParameter::kNone) << "the front offers one colour only";
+  front->SetValue(other);  // what a pick in the selector's list does
+  plat::HeadlessDriver::RunUntilIdle();
+  ASSERT_EQ(frontColour(), other.ToLong()) << "the front did not take the colour";
+  EXPECT_TRUE(PlanChanged()) << "a front colour chosen in the panel";
+
+  // Exit asks about the changed plan (and is answered with Cancel).
+  std::string question;
+  plat::HeadlessDriver::SetIdleScript([&] {
+    const plat::HWND box = plat::GetActiveWindow();
+    if (box == nullptr || box == app_->Frame()) return false;
+    char16_t text[256] = {};
+    plat::GetWindowTextW(box, text, 256);
+    question = Vcon::Utf8FromUtf16(text);
+    return plat::PostMessageA(box, plat::WM_COMMAND, plat::IDCANCEL, 0) != 0;
+  });
+  if (PlanChanged()) Send(ppApplication::kQuitCommand);
+  plat::HeadlessDriver::SetIdleScript(CancelActiveWindow);
+  EXPECT_FALSE(question.empty()) << "Exit asked nothing about the colour";
+  ASSERT_NE(app_->DocumentWindow(), nullptr);
+
+  DocumentRecordFile->SetModified(false);
+  Send(zelvproCanvas::kUndo);
+  EXPECT_EQ(frontColour(), chosen) << "Undo gave the front its colour back";
+  EXPECT_TRUE(PlanChanged()) << "the colour choice undone";
+}
+
+// A unit moved in the plan, then the 3D view chosen: Ctrl+Z and Ctrl+Y there leave the 3D view's own
+// panel, the one the view bar shows; in the plan view Undo shows the plan's panel as before.
+TEST_F(SidePanelAndRepaintTest, UndoAndRedoBesideThe3DViewKeepItsOwnPanel) {
+  StartOnThePlan();
+  zelvproElement* drawers = apptest::OnlyUnitNamed(Plan(), "D60");
+  ASSERT_NE(drawers, nullptr);
+  const ppVector3 before = drawers->GetPosition();
+  const plat::POINT grip = Pixel(ppVector3(kFace + 700.0f, 0.0f, kFace + 300.0f));
+  DragInFrame(DocumentPointInFrame(grip), DocumentPointInFrame({grip.x + 40, grip.y + 80}));
+  ASSERT_NE(drawers->GetPosition().z, before.z) << "the drawer unit did not move";
+
+  ShowView(zelvproViewBar::k3DView);
+  const std::string own = PanelCaption();
+  ASSERT_NE(own, "(none)");
+  Send(zelvproCanvas::kUndo);
+  EXPECT_EQ(drawers->GetPosition().z, before.z) << "Undo beside the 3D view";
+  EXPECT_EQ(PanelCaption(), own) << "after Undo beside the 3D view";
+  Send(zelvproCanvas::kRedo);
+  EXPECT_NE(drawers->GetPosition().z, before.z) << "Redo beside the 3D view";
+  EXPECT_EQ(PanelCaption(), own) << "after Redo beside the 3D view";
+
+  ShowView(zelvproViewBar::kTopColourView);
+  Send(zelvproCanvas::kUndo);
+  EXPECT_EQ(drawers->GetPosition().z, before.z) << "Undo in the plan view";
+  EXPECT_EQ(PanelCaption(), "Canvas") << "the plan's own panel after Undo in the plan view";
+}
+
+// Inches and Danish chosen in the preferences, then millimetres and English, each time from every
+// view: the rulers count in the unit chosen and the side panel reads in the language chosen at once,
+// and so do the views shown afterwards.
+TEST_F(SidePanelAndRepaintTest, TheUnitAndLanguageChosenInThePreferencesReachRulersAndPanelInEveryView) {
+  StartOnThePlan();
+  const std::vector<int32_t> views = {zelvproViewBar::kItemListView, zelvproViewBar::kRoomDesignView,
+                                      zelvproViewBar::kTopColourView, zelvproViewBar::k3DView};
+  const float metre = RulerMajorSpacing();
+  // The side panel's tab captions of `view` when it is chosen by hand.
+  const auto chosenByHand = [&](int32_t view) {
+    ShowView(view == zelvproViewBar::k3DView ? zelvproViewBar::kItemListView : zelvproViewBar::k3DView);
+    ShowView(view);
+    return TabCaptions();
+  };
+  for (int32_t from : views) {
+    for (const bool imperial : {true, false}) {
+      const std::string what = std::string(imperial ? "inches and Danish" : "millimetres and English") +
+                               " chosen in view " + std::to_string(from);
+      const std::string prices = imperial ? "Priser|" : "Prices|";
+      ShowView(from);
+      SetPreferences(imperial ? kInchesButton : kMillimetresButton, imperial ? kDanish : kEnglish);
+      EXPECT_EQ(RulerMajorSpacing() != metre, imperial) << what;
+      const std::string shown = TabCaptions();
+      // In the plan views the plan's own panel (which the demo does not translate) may stand instead:
+      // the canvas's update after the text refresh builds it, as it did before.
+      const std::string byHand = chosenByHand(from);
+      const bool plan = from == zelvproViewBar::kRoomDesignView || from == zelvproViewBar::kTopColourView;
+      EXPECT_TRUE(shown == byHand || (plan && shown == "Canvas|"))
+          << what << ": " << shown << " for " << byHand;
+      if (from == zelvproViewBar::kItemListView) EXPECT_EQ(shown, prices) << what;
+      for (int32_t later : views) {
+        ShowView(later);
+        EXPECT_EQ(RulerMajorSpacing() != metre, imperial) << what << ", then view " << later;
+        if (later == zelvproViewBar::kItemListView)
+          EXPECT_EQ(TabCaptions(), prices) << what << ", then view " << later;
+      }
+    }
+  }
 }
 
 }  // namespace
