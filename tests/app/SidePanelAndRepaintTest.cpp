@@ -22,6 +22,7 @@
 #include "elements/base/PlanPixels.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/base/zelvproTopCanvas.h"
+#include "framework/ppPropertyDataUnit.h"
 #include "framework/ppPropertySelectorQuery.h"
 #include "platform/Controls.h"
 #include "platform/Surface.h"
@@ -146,8 +147,9 @@ TEST_F(SidePanelAndRepaintTest, APartialRepaintAfterTwoDropsDrawsWhatAFullRepain
 
 // The drawer unit clicked, its panel built; another unit clicked and the drawer unit again, the panel
 // built anew: nothing changed, the plan is not marked. A front colour then chosen in the panel's
-// Colors tab marks it, so that Exit asks about it; Undo of the choice marks it too (after a save).
-TEST_F(SidePanelAndRepaintTest, AColourChosenInThePanelMarksThePlanChangedAndAPanelBuiltDoesNot) {
+// Colors tab marks it, so that Exit asks about it; Undo of the choice marks it too (after a save), and
+// so does a width typed into a made-to-measure worktop's panel.
+TEST_F(SidePanelAndRepaintTest, ValuesChosenInThePanelMarkThePlanChangedAndAPanelBuiltDoesNot) {
   StartOnThePlan();
   ASSERT_FALSE(PlanChanged()) << "the plan as it opened";
   zelvproElement* drawers = apptest::OnlyUnitNamed(Plan(), "D60");
@@ -207,6 +209,22 @@ TEST_F(SidePanelAndRepaintTest, AColourChosenInThePanelMarksThePlanChangedAndAPa
   Send(zelvproCanvas::kUndo);
   EXPECT_EQ(frontColour(), chosen) << "Undo gave the front its colour back";
   EXPECT_TRUE(PlanChanged()) << "the colour choice undone";
+
+  // A width typed into a made-to-measure worktop's panel marks the plan as well.
+  DropFromPalette("Worktops", "VH-WT", Pixel(ppVector3(kFace + 500.0f, 0.0f, kFace + 2400.0f)));
+  DocumentRecordFile->SetModified(false);
+  ppField* width = nullptr;
+  if (ppConfigurator* host = ppConfigurator::Host())
+    for (ppConfigTab* t : host->Tabs())
+      for (ppField* f = t->Panel() != nullptr ? t->Panel()->FirstField() : nullptr; f != nullptr;
+           f = f->NextField())
+        if (auto* unit = dynamic_cast<ppPropertyDataUnit*>(f->DataUnit());
+            unit != nullptr && std::string(unit->Binding().Name().c_str()) == "XDim")
+          width = f;
+  ASSERT_NE(width, nullptr) << "the worktop's panel has no Width field: " << TabCaptions();
+  width->SetValue(ppParameter(Vcon::WString(u"1500")));  // what leaving the field after typing does
+  plat::HeadlessDriver::RunUntilIdle();
+  EXPECT_TRUE(PlanChanged()) << "a width typed in the panel";
 }
 
 // A unit moved in the plan, then the 3D view chosen: Ctrl+Z and Ctrl+Y there leave the 3D view's own
