@@ -316,10 +316,14 @@ bool zelvproPrefsDialog::ValidateOK() {
   ReadItems();
   SaveDisplaySettings();
   if (gApplication != nullptr) gApplication->UpdateTexts();
-  if (iElementHost::Current().CurrentViewId() == kCalculationView)
-    iCalculationUpdate::Current().UpdateCalculation(false);
-  else if (gPlanEditor != nullptr)
-    gPlanEditor->DoCommand(kRulerCommand, 0);
+  iElementHost& host = iElementHost::Current();
+  if (host.CurrentViewId() == kCalculationView) iCalculationUpdate::Current().UpdateCalculation(false);
+  // The rulers keep their spacing while hidden (beside the price list or the 3D view) and are not
+  // told again when they show: they take the unit now, whichever view is shown.
+  if (gPlanEditor != nullptr) gPlanEditor->DoCommand(kRulerCommand, 0);
+  // The side panel is built anew in the chosen language: the view's own panel at once, and the plan
+  // canvas's update that the text refresh asked for (a selected unit's panel) after it.
+  host.ShowDefaultConfigurator();
   return true;
 }
 

@@ -79,6 +79,15 @@ Vcon::WString ProgramForm(const std::string& folder) {
   return Vcon::WString(Vcon::Utf16FromUtf8(text));
 }
 
+// Messages still queued when the application is gone: the windows' teardown posts some (an edit the
+// panel left on the undo history lets go of its selection through a posted sweeper). Each goes where
+// messages for vanished windows go, which deletes a sweeper unrun, so nothing it holds is leaked.
+void DropLeftMessages() {
+  plat::MSG left;
+  while (plat::PeekMessageW(&left, nullptr, 0, 0, plat::PM_REMOVE))
+    if (left.hwnd == nullptr) plat::DispatchMessageW(&left);
+}
+
 }  // namespace
 
 double PlannerProgram::LastStartupMilliseconds() { return gLastStartup; }
@@ -182,6 +191,7 @@ int PlannerProgram::Run(const Options& options, const std::string& programFolder
 
   application.reset();
   gApplication = nullptr;
+  DropLeftMessages();
   if (!options.display) plat::SetMessageBoxPresenter(nullptr);
   std::filesystem::current_path(startFolder, ignored);
   return status;

@@ -394,6 +394,28 @@ void zelvproWindow::KeyDown(signed char key, int32_t flags) { ppEventHandler::Ke
 
 void zelvproWindow::Activate() { ppWindow::Activate(); }
 
+// The plan draws its fills and smooth lines through OpenGL, which clips to one rectangle, the box
+// around what is repainted, while the units drawn are those that touch the repainted region itself:
+// a unit inside the box but outside the region would be painted over by the units drawn before or
+// after it and not be drawn again. Repainting the whole box draws every unit there in plan order, as
+// a full repaint does.
+void zelvproWindow::Paint() {
+  plat::HWND window = GetHWND();
+  if (window != nullptr && editorCanvas_ != nullptr && editorCanvas_->IsShown()) {
+    ppRegion update;
+    if (plat::GetUpdateRgn(window, update.Handle(), 0) != plat::NULLREGION) {
+      std::unique_ptr<ppRegion> plan = editorCanvas_->GetFrameRegion();
+      plan->Intersect(update);
+      if (!plan->IsEmpty()) {
+        plat::RECT box{};
+        plan->GetBounds(&box);
+        plat::InvalidateRect(window, &box, 0);
+      }
+    }
+  }
+  ppWindow::Paint();
+}
+
 bool zelvproWindow::CanClose() {
   if (!document_->AskSaveChanges()) return false;
   document_->CloseFile();

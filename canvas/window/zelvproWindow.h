@@ -84,6 +84,8 @@ class zelvproWindow : public ppWindow,
   void UpdateTargetMenus() override;
   void KeyDown(signed char key, int32_t flags) override;
   void Activate() override;
+  // Widens the part of the repaint that lies over the plan to its bounding box, then paints.
+  void Paint() override;
   // Asks about unsaved changes; closes the document's file when allowed.
   bool CanClose() override;
   // The editor scroller prints the current view; true while another page follows.

@@ -318,16 +318,23 @@ void zelvproCanvas::RunScheduledUpdate(bool configuratorFocus) {
   // A loaded plan selects its floor before, or while, the view it was saved in comes up: that
   // view's own panel stays.
   if (!IsShownByCurrentView()) return;
-  qxViewHolder* holder = CollectSelection(nullptr, false);
-  if (holder == nullptr) holder = new qxViewHolder(this, nullptr, false);
+  iElementHost& host = iElementHost::Current();
   // A user typing in the panel (a size typed there, then Tab or Return, ran this update) types on in
   // the field the rebuilt panel focuses again by its name; the plan does not take the keys.
   iConfigurator& configurator = iConfigurator::Current();
   const bool typing = configurator.HasKeyboardFocus();
-  holder->Activate();
-  if (configuratorFocus) return configurator.PressAtOrigin();
-  if (typing && configurator.HasKeyboardFocus()) return;
-  iElementHost& host = iElementHost::Current();
+  qxViewHolder* holder = CollectSelection(nullptr, false);
+  if (holder != nullptr) {
+    holder->Activate();
+  } else if (host.CurrentViewId() == iElementHost::k3DView) {
+    // The plan's own panel belongs to the plan views: with nothing selected (an edit undone or redone
+    // beside the 3D view) the 3D view's panel shows, as a click on nothing in the scene gives.
+    host.ShowDefaultConfigurator();
+  } else {
+    (new qxViewHolder(this, nullptr, false))->Activate();
+  }
+  if (configuratorFocus) return iConfigurator::Current().PressAtOrigin();
+  if (typing && iConfigurator::Current().HasKeyboardFocus()) return;
   plat::HWND target = host.CurrentViewId() == iElementHost::k3DView ? host.ScenePaneWindow() : GetHWND();
   if (target != nullptr) plat::SetFocus(target);
 }

@@ -358,8 +358,11 @@ class zelvproTopViewElement : public zelvproElement {
   int32_t GetPropertyCount() override;
   ppParameter GetValue(int32_t index) override;
   void SetValue(int32_t index, const ppParameter& value) override;
-  // A notified write ends here.
-  void EndChange() override { AfterPropertyChange(); }
+  // A notified write (the panel's fields, the undo and redo of what they wrote) opens here and ends
+  // in EndChange, which marks the plan changed and closes the write with AfterPropertyChange. A close
+  // without an opening (a holder's edit bracket) marks nothing.
+  void BeginChange() override { notifiedWriteOpen_ = true; }
+  void EndChange() override;
   void AfterPropertyChange();
   // 1 for a lone unit or the end of a run of numbered units snapped at one height, 2 inside a run;
   // stores the code of the anchor of the first neighbour counted as the first-snap direction.
@@ -568,4 +571,6 @@ class zelvproTopViewElement : public zelvproElement {
   void MakeAttachedItems(int32_t topViewId);
   // The depth steps of SetLinkedRecord that depend on a positioned container.
   void FollowGridContainer(zelvproTopViewElement& container);
+
+  bool notifiedWriteOpen_ = false;  // between BeginChange and EndChange
 };

@@ -569,6 +569,16 @@ int32_t zelvproTopViewElement::CountSequenceSnaps() {
 
 // ---- The close of a notified write.
 
+void zelvproTopViewElement::EndChange() {
+  // Every notified write is a user's edit: what the panel writes is lost at Exit, New, Open or a
+  // hand-over unless the plan is marked changed, as the tasks that change it otherwise mark it.
+  if (notifiedWriteOpen_) {
+    notifiedWriteOpen_ = false;
+    iElementHost::Current().MarkDocumentModified();
+  }
+  AfterPropertyChange();
+}
+
 void zelvproTopViewElement::AfterPropertyChange() {
   const bool resized = sizeChanged != 0;
   if (resized) {

@@ -192,7 +192,8 @@ TEST_F(PrefsDialog, OkWritesTheFileAndUpdatesThePriceListInTheCalculationView) {
   EXPECT_EQ(Preferences().unitSystem, uint32_t(kUnitImperial));
   EXPECT_EQ(update_.calls, 1);
   EXPECT_FALSE(update_.lastNow);
-  EXPECT_TRUE(editor_.commands.empty());
+  // The rulers, hidden beside the price list, take the unit too: they show it when a plan view comes.
+  EXPECT_EQ(editor_.commands, (std::vector<int32_t>{zelvproPrefsDialog::kRulerCommand}));
 }
 
 TEST_F(PrefsDialog, OkOutsideTheCalculationViewRescalesTheRulers) {
