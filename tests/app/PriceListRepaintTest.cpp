@@ -154,28 +154,46 @@ TEST_F(PriceListRepaintTest, ScrolledToItsEndThePriceListShowsEachLineOnceAfterA
   const int32_t first = pane->FirstLine(), thumb = scroll->KeptPosition();
 
   // Ctrl+P while the VAT line's panel has the keys: Ctrl goes to its field, P to the frame's shortcuts,
-  // which print (the loop of this process has no shortcuts: the command is sent as they send it). OK
-  // in the print dialog.
-  plat::Desktop::Key(plat::VK_CONTROL, true);
-  plat::HeadlessDriver::RunUntilIdle();
-  Send(zelvproWindow::kPrint);
-  plat::Desktop::Key(plat::VK_CONTROL, false);
-  plat::HeadlessDriver::RunUntilIdle();
-  int32_t printed = 0;
-  for (const fs::directory_entry& entry : fs::directory_iterator(documents_))
-    printed += entry.path().extension() == ".pdf" ? 1 : 0;
-  EXPECT_EQ(printed, 1) << "Ctrl+P printed nothing";
+  // which print (the loop of this process has no shortcuts: the command is sent as they send it); OK in
+  // the print dialog. First as the panel stands, then with a text typed into the line's Text field, which
+  // the print's dialog takes the keys from: the line is written and sorted before the print.
+  ppEditTextField* text = FieldCaptioned(TextById(8025, "totherText"));
+  ASSERT_NE(text, nullptr) << "the VAT/Tax line's panel has no text";
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "a text typed" : "nothing typed");
+    if (typed) {
+      Click(Middle(text->EditControl()));
+      for (const char c : std::string("VAT")) Tap(c);
+      plat::HeadlessDriver::RunUntilIdle();
+      ASSERT_TRUE(text->IsEdited());
+      ASSERT_EQ(pane->FirstLine(), first);
+    }
+    plat::Desktop::Key(plat::VK_CONTROL, true);
+    plat::HeadlessDriver::RunUntilIdle();
+    Send(zelvproWindow::kPrint);
+    plat::Desktop::Key(plat::VK_CONTROL, false);
+    plat::HeadlessDriver::RunUntilIdle();
+    int32_t printed = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(documents_))
+      printed += entry.path().extension() == ".pdf" ? 1 : 0;
+    EXPECT_EQ(printed, typed ? 2 : 1) << "Ctrl+P printed nothing";
+    if (typed) {
+      lines.GoTo(vat);
+      EXPECT_EQ(lines.GetValue(Line::kOtherText).AsWString(), Vcon::WString(u"vat"))
+          << "the typed text was not written";
+    }
 
-  // The list stands where it was scrolled to, and shows what a paint of every row shows.
-  EXPECT_EQ(pane->FirstLine(), first);
-  EXPECT_EQ(scroll->KeptPosition(), thumb);
-  const std::unique_ptr<plat::Surface> after = Shown(*pane, "after.png");
-  pane->Invalidate();
-  plat::HeadlessDriver::RunUntilIdle();
-  const std::unique_ptr<plat::Surface> fresh = Shown(*pane, "fresh.png");
-  const plat::PixelDifference diff = plat::ComparePixels(*fresh, *after, 0);
-  EXPECT_TRUE(diff.Matches()) << diff.pixels << " pixels differ from a fresh paint, the first at "
-                              << diff.firstX << "," << diff.firstY << "; see " << demo_.Root().string();
+    // The list stands where it was scrolled to, and shows what a paint of every row shows.
+    EXPECT_EQ(pane->FirstLine(), first);
+    EXPECT_EQ(scroll->KeptPosition(), thumb);
+    const std::unique_ptr<plat::Surface> after = Shown(*pane, "after.png");
+    pane->Invalidate();
+    plat::HeadlessDriver::RunUntilIdle();
+    const std::unique_ptr<plat::Surface> fresh = Shown(*pane, "fresh.png");
+    const plat::PixelDifference diff = plat::ComparePixels(*fresh, *after, 0);
+    EXPECT_TRUE(diff.Matches()) << diff.pixels << " pixels differ from a fresh paint, the first at "
+                                << diff.firstX << "," << diff.firstY << "; see " << demo_.Root().string();
+  }
 }
 
 }  // namespace
