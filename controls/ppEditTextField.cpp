@@ -28,14 +28,14 @@ constexpr const char* kPreviousProc = "textfield.editproc";
 // Application colours of the caption band and the value area, focused and not.
 constexpr int32_t kCaptionFillFocused = 1000, kCaptionTextFocused = 1001;
 constexpr int32_t kCaptionFill = 1002, kCaptionText = 1003;
+constexpr int32_t kValueFillFocused = 1004, kValueTextFocused = 1005;
+constexpr int32_t kValueFill = 1006, kValueText = 1007;
 
 // Shift, Ctrl, Alt and Caps Lock pressed alone type nothing: the Ctrl of a shortcut (Ctrl+P, Ctrl+S)
 // pressed in a field must not write the text it shows (an amount rounded for showing) as if typed.
 bool TypesNothing(int32_t key) {
   return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL;
 }
-constexpr int32_t kValueFillFocused = 1004, kValueTextFocused = 1005;
-constexpr int32_t kValueFill = 1006, kValueText = 1007;
 
 HINSTANCE Instance() { return static_cast<HINSTANCE>(const_cast<void*>(gInstance)); }
 

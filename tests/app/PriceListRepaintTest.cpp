@@ -1,7 +1,8 @@
 // The price list drawn on screen after a print, as a user gets there with the mouse and the keys in
 // this process (headless, whose window pixels persist from paint to paint as a display's do): a
 // VAT/Tax line at 25 % added through the bar, the list scrolled to its end by its bar's arrow, Ctrl+P
-// and OK. What the window shows then is what a fresh paint of the list shows, each line once.
+// and OK, then a text typed for the line and Ctrl+P again. What the window shows after each print is
+// what a fresh paint of the list shows, each line once, with the list and its thumb where they were.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
