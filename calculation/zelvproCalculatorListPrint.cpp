@@ -71,10 +71,12 @@ Vcon::WString FloatText(float value) {
   return Vcon::WString(number.Format(PlainNumberFormat()));
 }
 
-Vcon::WString FieldName(ppDatafile& table, int32_t field) {
+// A column's caption as the page header prints it: text 8000 + field in the user's language, the
+// field's name where the texts have none.
+Vcon::WString Caption(ppDatafile& table, int32_t field) {
   Vcon::String name;
   table.FieldNameAt(field, name);
-  return Vcon::WString(name);
+  return TextById(8000 + field, name.c_str());
 }
 
 std::vector<Column> Columns(Handle layout) {
@@ -339,10 +341,11 @@ void zelvproCalculatorList::FitPrintColumns(ppDC& dc, qxPrintPage& page) {
       widest[i] = std::max(widest[i], dc.GetTextWidth(Value(*lineFile_, DisplayListLayout::FieldOf(l[i]))));
     }
   }
+  // The caption the header prints, not the field's name: a caption wider than its column would be cut
+  // or run into the next one ("Varenummer" over "torderID").
   for (size_t i = 0; i < l.size(); ++i)
     if (widest[i] > 0 || (l[i].flags & kKeepEmpty) != 0)
-      widest[i] =
-          std::max(widest[i], dc.GetTextWidth(FieldName(*lineFile_, DisplayListLayout::FieldOf(l[i]))));
+      widest[i] = std::max(widest[i], dc.GetTextWidth(Caption(*lineFile_, DisplayListLayout::FieldOf(l[i]))));
 
   const float pad = 20 * scale;
   float remaining = printWidth_;
@@ -499,11 +502,8 @@ void zelvproCalculatorList::PrintListHeader(ppDC& dc, qxPrintPage& page) {
   PrintFont(dc, size * fs, true);
   const int32_t left = page.image.left;
   for (const Column& c : Columns(printLayout_)) {
-    const int32_t field = DisplayListLayout::FieldOf(c);
-    Vcon::String name;
-    printLineFile_->FieldNameAt(field, name);
     PrintText(
-        dc, TextById(8000 + field, name.c_str()),
+        dc, Caption(*printLineFile_, DisplayListLayout::FieldOf(c)),
         {left + c.x, int32_t(printTop_ + 36 * fs), left + c.x + c.width, int32_t(printTop_ + printHeader_)},
         uint32_t(c.textFormat) | plat::DT_NOPREFIX);
   }

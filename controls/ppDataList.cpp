@@ -330,12 +330,21 @@ void ppDataList::SetLineCount(int32_t count) {
     else
       verticalBar_->Enable();
   }
-  if (count < firstLine_ + visibleLines_) {
-    firstLine_ = std::max(0, count - visibleLines_ - 1);
+  // The first line stays where it is as long as scrolling could have put it there (one empty row may
+  // show below the last line, as at the end of ScrollBy); only a list that shrank past it moves up, as
+  // far as needed. The rows then stand elsewhere: the whole list is drawn again, or rows left from
+  // before would show beside rows drawn for the new place (a line twice, another missing).
+  const int32_t last = std::max(0, count + 1 - visibleLines_);
+  if (firstLine_ > last) {
+    firstLine_ = last;
     if (verticalBar_ != nullptr) {
       verticalBar_->SetPosition(firstLine_);
       verticalBar_->SetPageSize(visibleLines_);
     }
+    plat::RECT list;
+    GetListRect(&list);
+    ppRegion rows(list);
+    InvalidateRegion(&rows);
   }
   if (verticalBar_ != nullptr) verticalBar_->SetRange(count);
   UpdateScrollBars();

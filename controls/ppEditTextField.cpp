@@ -31,6 +31,12 @@ constexpr int32_t kCaptionFill = 1002, kCaptionText = 1003;
 constexpr int32_t kValueFillFocused = 1004, kValueTextFocused = 1005;
 constexpr int32_t kValueFill = 1006, kValueText = 1007;
 
+// Shift, Ctrl, Alt and Caps Lock pressed alone type nothing: the Ctrl of a shortcut (Ctrl+P, Ctrl+S)
+// pressed in a field must not write the text it shows (an amount rounded for showing) as if typed.
+bool TypesNothing(int32_t key) {
+  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL;
+}
+
 HINSTANCE Instance() { return static_cast<HINSTANCE>(const_cast<void*>(gInstance)); }
 
 // Registered again after a desktop reset forgot it.
@@ -201,7 +207,7 @@ LRESULT ppEditTextField::FilterKey(int32_t key) {
     MessageBeep(0xFFFFFFFF);  // the simple beep
     return 1;
   }
-  edited_ = true;
+  if (!TypesNothing(key)) edited_ = true;
   return 0;
 }
 

@@ -264,8 +264,9 @@ TEST_F(StartupTest, TheDemosFirstStartShowsThePriceListsColumnCaptions) {
     pane->GetWindowFrame(&frame);
     if (r.y < frame.top + zelvproCalculatorList::kHeaderHeight) header.push_back(Vcon::Utf8FromUtf16(r.text));
   }
-  EXPECT_EQ(header, (std::vector<std::string>{"Picture", "Line", "Description", "Order no.", "Qty", "Price",
-                                              "Total", "Volume m\u00b3", "Weight kg"}));
+  EXPECT_EQ(header,
+            (std::vector<std::string>{"No.", "Picture", "Line", "Description", "Order no.", "Qty", "Price",
+                                      "Percent (%)", "Discount", "Total", "Volume m\u00b3", "Weight kg"}));
   EXPECT_TRUE(plat::MessageBoxLog().empty());
 }
 

@@ -1505,6 +1505,33 @@ TEST_F(PriceListPrintTest, FittingGivesWidestFlexibleAndNominalWidths) {
   for (size_t i = 1; i < c.size(); ++i) EXPECT_EQ(c[i].x, c[i - 1].x + c[i - 1].width);
 }
 
+// A column as wide as its widest text makes room for the caption the header prints (text 8000 + field in
+// the user's language), not for the field's name: a Danish "Varenummer" over "torderID" stays whole.
+TEST_F(PriceListPrintTest, AWidestColumnMakesRoomForItsPrintedCaption) {
+  class Captions : public PrintTexts {
+   public:
+    bool GetString(int32_t number, Vcon::WString& text, int32_t language) override {
+      if (number != 8073) return PrintTexts::GetString(number, text, language);
+      text = Vcon::WString(u"Varenummer hos leverandøren");
+      return true;
+    }
+  } texts;
+  SetTextSource(&texts);
+  PrintColumns("0\t65\t100\t0\t0\r\n0\t73\t50\t0\t8\r\n");
+  Pane& pane = MakeCanvas();
+  Put(Line::kItemService, 1, {{"ttext", ppParameter(u"a")}, {"torderID", ppParameter(u"VH-1")}});
+  qxPrintPage page = HandPage();
+  const PrintLog log = Print(page);
+  const DisplayListLayout::Column c = DisplayListLayout::ReadColumn(pane.PrintLayout(), 1);
+  DisplayListLayout::Header header;
+  DisplayListLayout::ReadHeader(pane.PrintLayout(), &header);
+  dc_->SetFont(Vcon::String("Arial"), int32_t(float(header.fontSize) * page.textScale), 1, 0);
+  const int32_t caption = dc_->GetTextWidth(u"Varenummer hos leverandøren");
+  dc_->RestoreFont();
+  EXPECT_EQ(c.width, int32_t(float(caption) + 20 * (10 / 2.857f)));
+  ASSERT_NE(log.FindText(u"Varenummer hos leverandøren"), nullptr) << "the caption is not printed";
+}
+
 TEST_F(PriceListPrintTest, AZeroWidthListLeavesTheWidthsAsTheyAre) {
   // Flexible columns of nominal width 0, one filled, one kept empty by option 2: both sums are 0.
   PrintColumns("0\t65\t0\t0\t0\r\n0\t74\t0\t0\t2\r\n0\t53\t0\t2\t8\r\n");

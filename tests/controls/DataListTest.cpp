@@ -82,6 +82,36 @@ TEST_F(DataListTest, ScrollingStopsAtTheEnds) {
   EXPECT_EQ(list->FirstColumnStep(), 0);
 }
 
+// Scrolled to its end by the bar, the list keeps its place when its owner sets the same count again (a
+// line written in place); a list that shrank past its place moves up just as far as scrolling could
+// have taken it, and draws every row anew at its new place, none left from before.
+TEST_F(DataListTest, ScrolledToTheEndTheListKeepsItsPlaceAndRedrawsWhenItShrinksPastIt) {
+  RecordingDataList* list = Make(ppDataList::kVerticalBar);
+  list->SetLineCount(100);
+  const int32_t visible = list->VisibleLines();
+  list->ScrollBy(0, 100000);
+  list->UpdateScrollBars();
+  plat::HeadlessDriver::RunUntilIdle();
+  ASSERT_EQ(list->FirstLine(), 101 - visible);
+  list->calls.log.clear();
+  list->SetLineCount(100);
+  plat::HeadlessDriver::RunUntilIdle();
+  EXPECT_EQ(list->FirstLine(), 101 - visible) << "the same count moved the list";
+  EXPECT_EQ(list->VerticalBar()->KeptPosition(), 101 - visible);
+
+  list->SetLineCount(90);
+  EXPECT_EQ(list->FirstLine(), 91 - visible) << "the last line is not where scrolling puts it";
+  EXPECT_EQ(list->VerticalBar()->KeptPosition(), 91 - visible);
+  plat::HeadlessDriver::RunUntilIdle();
+  plat::RECT area;
+  list->GetListRect(&area);
+  for (int32_t row = 0; row < visible && list->FirstLine() + row < 90; ++row) {
+    const std::string drawn =
+        "draw " + std::to_string(list->FirstLine() + row) + " at " + std::to_string(area.top + row * 16);
+    EXPECT_EQ(list->calls.Count(drawn), 1) << drawn;
+  }
+}
+
 TEST_F(DataListTest, FewerLinesThanFitStartAtTheTopWithTheBarDisabled) {
   RecordingDataList* list = Make(ppDataList::kVerticalBar);
   list->SetLineCount(50);

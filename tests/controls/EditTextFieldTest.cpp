@@ -88,6 +88,18 @@ TEST_F(EditTextFieldTest, CtrlReturnAndTabNeverBecomeText) {
   EXPECT_EQ(panel_->GetFocusedField(), fields_[1]);
 }
 
+// Ctrl, Shift, Alt or Caps Lock pressed in a field that shows its value type nothing: leaving the field
+// writes nothing back (the value shown may be rounded: a discount of -149.50 shows as -150).
+TEST_F(EditTextFieldTest, ModifierKeysAloneLeaveNothingToWrite) {
+  ClickInto(0);
+  for (int32_t key : {plat::VK_CONTROL, plat::VK_SHIFT, plat::VK_MENU, plat::VK_CAPITAL}) Press(key);
+  EXPECT_FALSE(fields_[0]->IsEdited());
+  ClickInto(1);
+  EXPECT_EQ(units_[0]->writes, 0) << "a modifier key wrote the value shown";
+  WithKeyHeld(plat::VK_SHIFT, 'K');
+  EXPECT_TRUE(fields_[1]->IsEdited()) << "a letter typed with Shift held is typed";
+}
+
 TEST_F(EditTextFieldTest, AtTheMaximumLengthLettersBeepAndAreDroppedEditingKeysAreNot) {
   fields_[0]->SetMaxLength(5);
   ClickInto(0);

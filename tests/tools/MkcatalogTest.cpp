@@ -583,6 +583,7 @@ TEST_F(MkcatalogTest, TheStartLanguageHasTheEnglishTextsAndEveryListColumnItsCap
     for (size_t i = 1; i < fields.size(); i += 5) {
       const int32_t caption = 8000 + std::stoi(fields[i]);
       EXPECT_FALSE(texts[0][caption].empty()) << list << ": no caption " << caption;
+      EXPECT_FALSE(texts[1030][caption].empty()) << list << ": no Danish caption " << caption;
     }
   }
 }
