@@ -128,8 +128,7 @@ class DemoReachWindowRunTest : public apptest::WindowRunFixture {
     ppEditTextField* field = PanelField(property);
     if (field == nullptr) return false;
     const plat::POINT at = Middle(WindowInFrame(field->EditControl()));
-    plat::LayerClock::Advance(1000);
-    steps_.push_back("alive");
+    steps_.push_back(Pause(1000));
     ClickOnDesktop(app_->Frame(), at);
     steps_.push_back("click:" + Place(at));
     steps_.push_back("focused");
@@ -186,7 +185,7 @@ class DemoReachWindowRunTest : public apptest::WindowRunFixture {
     for (int32_t i = 0; i < 40 && (row + 1 - rows.PositionY()) * kRow > client.bottom; ++i) {
       // Off by 4 pixels from the last, so that no two clicks make a double click.
       const int32_t x = i % 2 == 0 ? 8 : 4;
-      plat::LayerClock::Advance(100);
+      steps_.push_back(Pause(100));
       ClickOnDesktop(popup, {client.right - x, client.bottom - 8});
       steps_.push_back("poppress:-" + std::to_string(x) + ",-8");
     }
@@ -291,7 +290,7 @@ TEST_F(DemoReachWindowRunTest, TheHobTheArchedWallTheWallPieceAndTheFileMenusWri
   const plat::POINT handle = PlanPixel(chordMiddle + ppVector3(bulgeBefore, 0.0f, 0.0f));
   const plat::POINT out{handle.x + 40, handle.y};
   steps_.push_back(GrabStep("arched.ppm"));
-  plat::LayerClock::Advance(1000);
+  steps_.push_back(Pause(1000));
   Drag(handle, out);
   const float bulgeAfter = arched->GetRadius() - (chordMiddle.x - arched->GetCenter().x);
   EXPECT_GT(bulgeAfter, bulgeBefore + 200.0f) << "the arc handle's drag did not bend the wall out";
@@ -310,12 +309,12 @@ TEST_F(DemoReachWindowRunTest, TheHobTheArchedWallTheWallPieceAndTheFileMenusWri
   const ppVector3 start0 = end(0), end0 = end(1);
   const plat::POINT body = PlanPixel((start0 + end0) * 0.5f);
   steps_.push_back(GrabStep("piece.ppm"));
-  plat::LayerClock::Advance(1000);
+  steps_.push_back(Pause(1000));
   Drag(body, {body.x + 30, body.y + 40});
   const ppVector3 start1 = end(0);
   EXPECT_GT(start1.z - start0.z, 100.0f) << "the wall piece did not move with its body";
   const plat::POINT farEnd = PlanPixel(end(1));
-  plat::LayerClock::Advance(1000);
+  steps_.push_back(Pause(1000));
   Drag(farEnd, {farEnd.x + 20, farEnd.y - 60});
   EXPECT_LT(end(1).z, end0.z) << "the far end did not follow the pointer";
   EXPECT_NEAR(end(0).x, start1.x, 1.0f) << "the start stays where it was";

@@ -375,8 +375,9 @@ TEST_F(View3DDragScenarioTest, DragsFromHomeStayInTheRoomMoveOnlyThePressedUnitA
     const Seen d60 = *Find(before, "D60");
     const plat::POINT press = FrontMiddle(d60);
     Stop();
+    // The click selects the unit; the Alt press comes past the double-click interval after it.
     const Seen copy = Walk(plan, before, "D60",
-                           {"click:" + Place(press), "hold:Alt_L", "down:" + Place(press),
+                           {"click:" + Place(press), "wait:600", "hold:Alt_L", "down:" + Place(press),
                             "move:" + Offset(press, 250, 0), "up", "let:Alt_L"},
                            1, "Alt, 250 px right");
     EXPECT_GT(copy.at.x, d60.at.x + 600.0f) << "the copy did not go right of the original";
@@ -692,19 +693,20 @@ TEST_F(View3DDragTrackingTest, TheDropLandsWhereTheOutlineStoodAndARefusedPlaceS
   }
   Stop();
 
-  // The same walk in the program's window.
+  // The same walk in the program's window; each press comes past the double-click interval after the
+  // last on the same unit, as this process's clock moved on before each of its presses.
   const fs::path aside = demo_.Root() / "documents";
   fs::create_directories(aside);
   std::vector<std::string> steps{"key:F7"};
   for (int dy : kDowns) {
     const fs::path copy = aside / ("down" + std::to_string(dy) + ".qxf");
-    steps.insert(steps.end(), {"down:" + Place(press), "move:" + Offset(press, 0, dy)});
+    steps.insert(steps.end(), {"wait:600", "down:" + Place(press), "move:" + Offset(press, 0, dy)});
     if (dy == kDowns[0]) steps.push_back("cursor:" + (demo_.Root() / "placeable.pam").string());
     steps.insert(steps.end(), {"up", "chord:Control_L+s", "spawn:cp " + Quoted(plan) + " " + Quoted(copy),
                                "chord:Control_L+z"});
   }
   for (const Refusal& r : refusals) {
-    steps.push_back("down:" + Place(press));
+    steps.insert(steps.end(), {"wait:600", "down:" + Place(press)});
     if (r.ctrl) steps.push_back("hold:Control_L");
     steps.insert(steps.end(), {"move:" + Place(r.to),
                                "cursor:" + (demo_.Root() / (std::string(r.name) + ".pam")).string(), "up"});

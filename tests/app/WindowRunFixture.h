@@ -22,6 +22,7 @@
 #include "foundation/ppVector3.h"
 #include "framework/ppView.h"
 #include "platform/Desktop.h"
+#include "platform/LayerClock.h"
 #include "platform/MenuBar.h"
 #include "room/qxWallElement.h"
 
@@ -62,6 +63,13 @@ class WindowRunFixture : public StartedProgramTest {
                          bool windowManager = false) {
     return windowrun::Run(demo_.Root(), arguments, steps, seconds, width_, height_, environment,
                           windowManager);
+  }
+  // Moves this process's clock on by `ms` milliseconds and gives the display's run the step that lets
+  // as much real time pass there: a second press that must not pair with the first (a double click,
+  // a wall piece's own double-click interval), or a hold or timer the headless pass waited out.
+  static std::string Pause(uint32_t ms) {
+    plat::LayerClock::Advance(ms);
+    return "wait:" + std::to_string(ms);
   }
   // A path as one argument of the program's command line.
   static std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }

@@ -88,6 +88,9 @@
 //   frame        prints the window manager's frame round the program's window, the window's own
 //                size and the screen's, as "frame X,Y WxH client WxH screen WxH" (frame pixels on the
 //                screen, border included); fails where no window manager frames the window
+//   wait:MS      lets MS milliseconds of real time pass, then `alive`: what a test's headless pass
+//                spends by moving its clock on (past a double-click interval, a hold time, a timer)
+//                passes here too, however fast the machine runs the steps
 //   spawn:CMD    runs the shell command CMD in the background (another start of the program, say),
 //                its output discarded, without waiting for it
 // "Still" means unchanged over 300 ms. Every wait ends 20 s after its step began, and all of them at
@@ -1171,6 +1174,10 @@ int Run(Display* display, const std::string& title, int seconds, const std::vect
       done = driver.Restore();
     } else if (verb == "frame") {
       done = driver.PrintFrame();
+    } else if (verb == "wait") {
+      const int ms = std::atoi(argument.c_str());
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(ms, 0, 10000)));
+      done = ms >= 0 && driver.Alive();
     } else if (verb == "spawn") {
       done = std::system(("(" + argument + ") >/dev/null 2>&1 &").c_str()) == 0;
     } else if (verb == "soak") {
