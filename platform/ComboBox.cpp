@@ -161,6 +161,10 @@ LRESULT ComboBox::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam
     return 0;
   }
   if (message == WM_LBUTTONDOWN && index >= 0) return 0;  // chosen on release
+  // The list holds the mouse from the press that opened it, so that press's release comes here too,
+  // over the box: a release off the entries leaves the list open. One over an entry chooses it, the
+  // end of a click on it or of a drag from the box's press onto it; a press anywhere else closes it.
+  if (message == WM_LBUTTONUP && index < 0) return 0;
   Close(combo, *state);
   if (index >= 0) Choose(combo, *state, index);
   return 0;

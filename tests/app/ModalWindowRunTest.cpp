@@ -1,13 +1,16 @@
 // What a box or a drop-down list leaves behind, as a user meets it in the built program on a display
 // (Xvfb, no window manager), driven through XTEST: the keys go back to the document window when a
 // question is cancelled, the main window's close box does nothing while a box is open, the press
-// after a pick in a drop-down list does what it points at, and a close request closes an open list
-// without a pick or ends a drag without its move. Where the list, the bar's buttons, the
+// after a pick in a drop-down list does what it points at, a dialog's drop-down list opens on one
+// click and takes a pick, and a close request closes an open list without a pick or ends a drag
+// without its move. Where the list, the bar's buttons, the
 // menu's items and the boxes' buttons lie is learnt from the same start-up in this process, headless,
 // on a screen of the display's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,13 +21,16 @@
 #include "calculation/zelvproCalculatorList.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/window/zelvproEditorCanvas.h"
+#include "canvas/window/zelvproWindow.h"
 #include "controls/ppPopupSelector.h"
 #include "exchange/qxServerLoginDialog.h"
 #include "foundation/TextsById.h"
 #include "framework/ppButton.h"
 #include "framework/ppScrollBar.h"
+#include "platform/CommonDialogs.h"
 #include "platform/HeadlessDriver.h"
 #include "platform/MenuBar.h"
+#include "platform/Surface.h"
 #include "platform/WindowApi.h"
 
 namespace {
@@ -288,6 +294,89 @@ TEST_F(ModalWindowRunTest, ACloseRequestClosesAnOpenListWithoutAPickAndEndsADrag
   ASSERT_TRUE(outcome.Passed()) << outcome.log;
   EXPECT_EQ(Differing(Grabbed("room.ppm"), Grabbed("listclosed.ppm"), room), 0) << "the list picked a shape";
   EXPECT_GT(Differing(Grabbed("plan.ppm"), Grabbed("dragging.ppm"), client_), 0) << "no drag was under way";
+}
+
+// File > Print Setup as a hand clicks it: ONE click on the paper Size box, its button let go only once
+// the program has handled the press, opens the list of papers, which stays open after the release; a
+// click on A5 in it picks A5, which the box then shows, pixel for pixel as this program draws it with
+// A5 chosen; OK closes the dialog.
+TEST_F(ModalWindowRunTest, OneClickOpensThePaperSizeListAndAClickInItPicksAPaper) {
+  std::vector<std::string> openSetup;
+  std::string title, sizeBox, a5Row, ok;
+  plat::RECT field{};                          // the Size box in the dialog's client pixels
+  plat::SIZE list{};                           // the opened list's size
+  std::vector<uint32_t> showingA4, showingA5;  // the box's pixels as it shows either paper
+  {
+    Begin();
+    openSetup = Choose(uint32_t(zelvproWindow::kPrintSetup));
+    ASSERT_FALSE(openSetup.empty());
+    plat::HeadlessDriver::SetIdleScript([&] {
+      const plat::HWND box = plat::GetActiveWindow();
+      if (box == nullptr || box == app_->Frame() || !title.empty()) return false;
+      char16_t text[64] = {};
+      plat::GetWindowTextW(box, text, 64);
+      title = Vcon::Utf8FromUtf16(text);
+      const plat::HWND size = plat::GetDlgItem(box, plat::kPagePaperItem);
+      field = WindowIn(size, box);
+      sizeBox = PopupPlace(field);
+      ok = PopupPlace(WindowIn(plat::GetDlgItem(box, plat::IDOK), box));
+      const auto a5 = int32_t(plat::SendMessageW(size, plat::CB_FINDSTRING, plat::WPARAM(-1),
+                                                 reinterpret_cast<plat::LPARAM>(u"A5 ")));
+      const auto count = int32_t(plat::SendMessageW(size, plat::CB_GETCOUNT, 0, 0));
+      EXPECT_EQ(plat::SendMessageW(size, plat::CB_GETCURSEL, 0, 0), 0) << "the box does not show A4 first";
+      // The list as it opens: one row an entry, under its one-pixel border.
+      plat::SendMessageW(size, plat::CB_SHOWDROPDOWN, 1, 0);
+      plat::RECT opened{};
+      plat::GetWindowRect(plat::GetCapture(), &opened);
+      plat::SendMessageW(size, plat::CB_SHOWDROPDOWN, 0, 0);
+      list = {opened.right - opened.left, opened.bottom - opened.top};
+      const int32_t row = (list.cy - 2) / std::min(count, 8);
+      a5Row = PopupPlace(plat::RECT{0, 1 + a5 * row, list.cx, 1 + (a5 + 1) * row});
+      // The box's pixels with A4 and with A5 chosen, in the dialog's client pixels.
+      auto pixels = [&] {
+        plat::UpdateWindow(size);
+        plat::RECT whole{};
+        plat::GetWindowRect(box, &whole);
+        plat::POINT origin{0, 0};
+        plat::ClientToScreen(box, &origin);
+        const plat::Surface& s = *plat::GetWindowSurface(box);
+        std::vector<uint32_t> out;
+        for (int32_t y = field.top; y < field.bottom; ++y)
+          for (int32_t x = field.left; x < field.right; ++x)
+            out.push_back(s.Row32(origin.y - whole.top + y)[origin.x - whole.left + x] & 0xFFFFFF);
+        return out;
+      };
+      showingA4 = pixels();
+      plat::SendMessageW(size, plat::CB_SETCURSEL, plat::WPARAM(a5), 0);
+      showingA5 = pixels();
+      return plat::PostMessageA(box, plat::WM_COMMAND, plat::IDCANCEL, 0) != 0;
+    });
+    Send(zelvproWindow::kPrintSetup);
+    plat::HeadlessDriver::SetIdleScript(cancelsDialogs_ ? CancelActiveWindow : std::function<bool()>());
+    Stop();
+  }
+  ASSERT_FALSE(title.empty()) << "Print Setup opened no dialog";
+  ASSERT_FALSE(a5Row.empty());
+  ASSERT_NE(showingA4, showingA5);
+
+  std::vector<std::string> steps = openSetup;
+  steps.insert(steps.end(),
+               {"title:" + title, "poppress:" + sizeBox + ",100", "popups:2",
+                "grabpopup:" + (demo_.Root() / "list.ppm").string(), "popclick:" + a5Row, "popups:1",
+                "grabpopup:" + (demo_.Root() / "picked.ppm").string(), "popclick:" + ok, "nopopup", "close"});
+  const windowrun::Outcome outcome = Run(steps, 40);
+  ASSERT_TRUE(outcome.Passed()) << "the list did not stay open after one click, or took no pick\n"
+                                << outcome.log;
+  const windowrun::Grab opened = Grabbed("list.ppm"), picked = Grabbed("picked.ppm");
+  EXPECT_EQ(opened.width, list.cx) << "the window that opened is not the list";
+  EXPECT_EQ(opened.height, list.cy) << "the window that opened is not the list";
+  ASSERT_GE(picked.width, field.right);
+  ASSERT_GE(picked.height, field.bottom);
+  int64_t differing = 0;
+  size_t i = 0;
+  for (int32_t y = field.top; y < field.bottom; ++y)
+    for (int32_t x = field.left; x < field.right; ++x, ++i) differing += picked.At(x, y) != showingA5[i];
+  EXPECT_EQ(differing, 0) << "the Size box does not show A5 after the pick";
 }
 
 }  // namespace

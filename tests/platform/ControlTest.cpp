@@ -341,6 +341,74 @@ TEST_F(Controls, OpenedListsShowTheChoiceAndStayStillUnderTheMouse) {
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 8);
 }
 
+// A hand's click as a display delivers it: the press is handled (the list opens and takes the mouse)
+// before the release arrives, which then goes to the list, not to the box pressed.
+TEST_F(Controls, DropDownListsOpenOnOneClickAndCloseOnAChoiceAPressOutsideOrEscape) {
+  HWND combo = Make("COMBOBOX", u"", CBS_DROPDOWNLIST, {10, 10, 150, 32});
+  for (const char16_t* s : {u"A4", u"A3", u"A5", u"Letter"})
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  RECT field;
+  GetWindowRect(combo, &field);
+  const POINT arrow{field.right - 8, field.top + 8};
+  auto press = [](POINT at, bool down) {
+    Desktop::MouseButton(VK_LBUTTON, down, at);
+    HeadlessDriver::RunUntilIdle();
+  };
+  auto dropped = [&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == 1; };
+  auto entry = [&](int32_t i) {
+    RECT box;
+    GetWindowRect(WindowFromPoint({field.left + 5, field.bottom + 5}), &box);
+    const int32_t row = (box.bottom - box.top - 2) / 4;
+    return POINT{box.left + 10, box.top + 1 + i * row + row / 2};
+  };
+
+  // Press, then release over the box: the list stays open and holds the mouse.
+  press(arrow, true);
+  ASSERT_TRUE(dropped());
+  press(arrow, false);
+  ASSERT_TRUE(dropped()) << "the release of the opening press closed the list";
+  EXPECT_NE(GetCapture(), nullptr);
+  // A click on the third entry chooses it and closes the list.
+  Desktop::MouseMove(entry(2));
+  press(entry(2), true);
+  EXPECT_TRUE(dropped()) << "the press on an entry chooses on its release";
+  press(entry(2), false);
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(Codes(WM_COMMAND), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}));
+
+  // A click beside the list closes it and chooses nothing; so does Escape, and a click on the box.
+  for (int32_t closer = 0; closer < 3; ++closer) {
+    press(arrow, true);
+    press(arrow, false);
+    ASSERT_TRUE(dropped());
+    if (closer == 0) {
+      press({300, 200}, true);
+      press({300, 200}, false);
+    } else if (closer == 1) {
+      Press(VK_ESCAPE);
+    } else {
+      press(arrow, true);
+      press(arrow, false);
+    }
+    EXPECT_FALSE(dropped()) << "closer " << closer;
+    EXPECT_EQ(GetCapture(), nullptr) << "closer " << closer;
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2) << "closer " << closer;
+  }
+
+  // A press on the box dragged onto an entry and released there chooses that entry.
+  gNotices.clear();
+  press(arrow, true);
+  Desktop::MouseMove({arrow.x, arrow.y + 20});
+  Desktop::MouseMove(entry(3));
+  press(entry(3), false);
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(Codes(WM_COMMAND), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}));
+}
+
 TEST_F(Controls, ScrollBarsClampAndReportArrowsPagesAndThumb) {
   // A vertical bar 17 pixels wide and 200 high: arrows of 17, a track of 166.
   HWND bar = Make("SCROLLBAR", u"", SBS_VERT, {100, 10, 117, 210});

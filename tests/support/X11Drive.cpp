@@ -60,6 +60,10 @@
 //                its right or bottom edge) and waits until that window closes; then `alive`
 //   poppress:X,Y clicks pixel X,Y of the newest other top-level window (as popclick) and leaves it
 //                open (a check box or a radio button of a dialog); then `alive`
+//   poppress:X,Y,MS  as poppress, as a hand clicks: the button stays down until the program has
+//                handled the press, and MS milliseconds more, so that the release comes after what
+//                the press opened (a drop-down list) has taken the mouse; then waits until the
+//                program has handled the release
 //   boxpress:N,X,Y  as poppress, on the other window N places under the newest (1: the box under the
 //                open one)
 //   tied:N>M     waits until the other window N places under the newest tells the window manager
@@ -282,16 +286,22 @@ class Driver {
     return Alive();
   }
 
-  // Clicks pixel x,y of the newest other window and leaves it open.
-  bool PopupPress(int x, int y) {
+  // Clicks pixel x,y of the newest other window and leaves it open. With `hold` (ms, not negative)
+  // the release waits until the program has handled the press, and `hold` more.
+  bool PopupPress(int x, int y, int hold = -1) {
     if (!WaitPopup(true)) return false;
     const std::optional<Window> popup = Newest();
     if (!popup || !MoveTo(*popup, x, y)) return Fail("the popup vanished");
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    if (hold >= 0) {
+      XSync(display_, False);
+      if (!Taken()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(hold));
+    }
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     XSync(display_, False);
-    return Alive();
+    return hold >= 0 ? Taken() : Alive();
   }
 
   // Presses pixel x,y of the other window `fromTop` places under the newest (1: the box under the
@@ -1138,8 +1148,9 @@ int Run(Display* display, const std::string& title, int seconds, const std::vect
     } else if (verb == "cursor") {
       done = driver.WriteCursor(argument);
     } else if (verb == "poppress") {
-      int x = 0, y = 0;
-      done = std::sscanf(argument.c_str(), "%d,%d", &x, &y) == 2 && driver.PopupPress(x, y);
+      int x = 0, y = 0, hold = -1;
+      const int read = std::sscanf(argument.c_str(), "%d,%d,%d", &x, &y, &hold);
+      done = (read == 2 || (read == 3 && hold >= 0)) && driver.PopupPress(x, y, hold);
     } else if (verb == "boxpress") {
       int n = 0, x = 0, y = 0;
       done = std::sscanf(argument.c_str(), "%d,%d,%d", &n, &x, &y) == 3 && n >= 0 &&
