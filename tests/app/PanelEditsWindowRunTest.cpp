@@ -95,9 +95,12 @@ TEST_F(PanelEditsWindowRunTest, AFrontColourPickedInThePanelIsAskedAboutAndAPane
   Stop();
 
   // Units clicked, their panels built and built anew: the close box ends the program without a word.
-  const windowrun::Outcome opened = Run({"alive", "click:" + drawersAt, "changed", "click:" + cornerAt,
-                                         "changed", "click:" + drawersAt, "changed", "closed"},
-                                        60);
+  // Each click is a hand's (the button held 100 ms) and comes on a program that has drawn the last.
+  const windowrun::Outcome opened =
+      Run({"alive", "press:" + drawersAt + ",100", "changed", GrabStep("drawers.ppm"),
+           "press:" + cornerAt + ",100", "changed", GrabStep("corner.ppm"), "press:" + drawersAt + ",100",
+           "changed", "closed"},
+          60);
   EXPECT_TRUE(opened.Passed()) << "a panel opened asked about the plan: " << opened.log;
 
   // The front colour picked in the Colors tab: Ctrl+Q asks, Don't Save ends the program.
