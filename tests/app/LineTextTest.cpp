@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PlanUnits.h"
+#include "RoomFloorPoint.h"
 #include "StartedProgram.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "calculation/zelvproCalculatorList.h"
@@ -51,18 +52,7 @@ constexpr int32_t kUndo = 31;
 
 class LineTextTest : public apptest::StartedProgramTest {
  protected:
-  // A point of the room's floor, `fx` and `fz` of the way across, in document window pixels.
-  static plat::POINT OnFloor(float fx, float fz) {
-    auto* room = dynamic_cast<qxNewRoomCanvas*>(zelvproEditorScroller::Current()->View(1));
-    if (room == nullptr) return {};
-    ppVector2 corners[4];
-    room->ComputeBounds(corners);
-    plat::POINT at{};
-    PlanPointToScreen(ppVector3(corners[0].x + (corners[2].x - corners[0].x) * fx, 0,
-                                corners[0].y + (corners[2].y - corners[0].y) * fz),
-                      at);
-    return at;
-  }
+  static plat::POINT OnFloor(float fx, float fz) { return apptest::RoomFloorPoint(fx, fz); }
   // The middle of `unit`'s outline, document window pixels.
   static plat::POINT Middle(zelvproElement& unit) {
     plat::RECT r{};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PlanUnits.h"
+#include "RoomFloorPoint.h"
 #include "StartedProgram.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "calculation/zelvproCalculatorList.h"
@@ -109,19 +110,7 @@ float PrintedPiecesWidth(zelvproElement& unit) {
 
 class MadeToMeasureTest : public apptest::StartedProgramTest {
  protected:
-  // A point of the room's floor, `fx` and `fz` of the way across, in document window pixels of the
-  // current plan view.
-  static plat::POINT OnFloor(float fx, float fz) {
-    auto* room = dynamic_cast<qxNewRoomCanvas*>(zelvproEditorScroller::Current()->View(1));
-    if (room == nullptr) return {};
-    ppVector2 corners[4];
-    room->ComputeBounds(corners);
-    plat::POINT at{};
-    PlanPointToScreen(ppVector3(corners[0].x + (corners[2].x - corners[0].x) * fx, 0,
-                                corners[0].y + (corners[2].y - corners[0].y) * fz),
-                      at);
-    return at;
-  }
+  static plat::POINT OnFloor(float fx, float fz) { return apptest::RoomFloorPoint(fx, fz); }
 
   // Pulls `item` of palette group `group` onto the floor where the plan has room for it (the middle,
   // else a quarter of the way in from a corner); the unit it placed, selected.
