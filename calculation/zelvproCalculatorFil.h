@@ -396,10 +396,12 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
     ppMoney discount;
     float percent = 0.0f;
   };
-  // The first kept line with the keys and number of the contribution in `n`: its typed text becomes
-  // the unit's, and its discount is answered. A kept line serves as many pieces as it held, then is
-  // forgotten.
+  // The first kept line with the keys and number of the contribution in `n`, or for a numbered unit's
+  // own line the kept line of its number and top-view record: its typed text becomes the unit's, and
+  // its discount is answered. A kept line serves as many pieces as it held, then is forgotten.
   KeptEdits ClaimKeptEdits(char* n, const LineRefs& nRefs, bool byArticle);
+  // Claims the kept line at `index` for the contribution in `n` (see ClaimKeptEdits).
+  KeptEdits TakeKeptEdits(size_t index, char* n, const LineRefs& nRefs);
 
   // ---- Building (zelvproCalculatorFilBuild.cpp).
   // One entry of a rearranged list: an existing line by its position, or a new packed record
@@ -479,5 +481,6 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::vector<char*> kept_;
   std::vector<DecimalNumber> keptLeft_;  // the pieces each kept line has still to serve
   std::unordered_multimap<uint64_t, size_t> keptByKeys_;
+  std::unordered_multimap<int32_t, size_t> keptByNumber_;  // numbered units' own lines, taken or not
   CalculationCatalogViews views_;
 };

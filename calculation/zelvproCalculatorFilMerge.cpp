@@ -337,33 +337,62 @@ void zelvproCalculatorFil::KeepDiscount(char* line) {
   kept_.push_back(line);
   keptLeft_.push_back(Quantity(line, kPieces));
   keptByKeys_.emplace(KeptDigest(line), kept_.size() - 1);
+  if (Long(line, kNumber) != 0 && IsElementLineType(Long(line, kType)) && Long(line, kTopViewId) != 0)
+    keptByNumber_.emplace(Long(line, kNumber), kept_.size() - 1);
 }
 
 zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::ClaimKeptEdits(char* n, const LineRefs& nRefs,
                                                                      bool byArticle) {
-  KeptEdits edits;
-  if (keptByKeys_.empty() || !IsElementLineType(Long(n, kType))) return edits;
+  if (keptByKeys_.empty() || !IsElementLineType(Long(n, kType))) return {};
   const auto [from, to] = keptByKeys_.equal_range(byArticle ? ArticleKeysDigest(n) : AllKeysDigest(n));
   for (auto it = from; it != to; ++it) {
     char* k = kept_[it->second];
     if (Long(k, kNumber) != Long(n, kNumber)) continue;
     const LineRefs kRefs{nullptr, FindDatabase(Long(k, kDatabaseId))};
     if (byArticle ? !ArticleKeysEqual(k, kRefs, n, nRefs) : !AllKeysEqual(k, n)) continue;
-    edits = {true, Money(k, kDiscount), Percent(k)};
-    // A stored text is the user's (see PackUserLines); one equal to the catalogue's is none (a line
-    // stored before texts were kept holds the catalogue's).
-    const Vcon::WString text = Wide(k, kText);
-    if (!text.empty() && IsOwnLine(n, nRefs) && text != Wide(n, kText)) nRefs.element->SetLineText(text);
-    // The units of a line of several pieces each take their part of it.
-    DecimalNumber& left = keptLeft_[it->second];
-    left -= Quantity(n, kPieces);
-    if (left > DecimalNumber(0.0, 0)) return edits;
-    ForgetBuffer(k);
-    DisposeRecordBuffer(k);
-    kept_[it->second] = nullptr;
-    keptByKeys_.erase(it);
-    return edits;
+    return TakeKeptEdits(it->second, n, nRefs);
   }
+  // A numbered unit's own line is its own whatever its keys: the plan may have been saved after a
+  // finish was painted on the unit and before the list was built again, so that the line kept with
+  // the document names the finish the unit had before.
+  const int32_t number = Long(n, kNumber);
+  if (number == 0 || !IsOwnLine(n, nRefs)) return {};
+  const auto [first, last] = keptByNumber_.equal_range(number);
+  for (auto it = first; it != last; ++it) {
+    char* k = kept_[it->second];
+    if (k == nullptr || Long(k, kTopViewId) != Long(n, kTopViewId) ||
+        FindDatabase(Long(k, kDatabaseId)) != nRefs.db)
+      continue;
+    return TakeKeptEdits(it->second, n, nRefs);
+  }
+  return {};
+}
+
+zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::TakeKeptEdits(size_t index, char* n,
+                                                                    const LineRefs& nRefs) {
+  char* k = kept_[index];
+  KeptEdits edits{true, Money(k, kDiscount), Percent(k)};
+  // A percentage follows a price that is no longer the kept line's, as on a line in the list.
+  const ppMoney price = Money(n, kPrice);
+  if (edits.percent != 0.0f && !price.IsNull() && price.Raw() != Money(k, kPrice).Raw())
+    edits.discount = price.MultipliedByFloatValue(ppFloat(edits.percent)).DividedByInt(100);
+  // A stored text is the user's (see PackUserLines); one equal to the catalogue's is none (a line
+  // stored before texts were kept holds the catalogue's).
+  const Vcon::WString text = Wide(k, kText);
+  if (!text.empty() && IsOwnLine(n, nRefs) && text != Wide(n, kText)) nRefs.element->SetLineText(text);
+  // The units of a line of several pieces each take their part of it.
+  DecimalNumber& left = keptLeft_[index];
+  left -= Quantity(n, kPieces);
+  if (left > DecimalNumber(0.0, 0)) return edits;
+  const auto [from, to] = keptByKeys_.equal_range(KeptDigest(k));
+  for (auto it = from; it != to; ++it)
+    if (it->second == index) {
+      keptByKeys_.erase(it);
+      break;
+    }
+  ForgetBuffer(k);
+  DisposeRecordBuffer(k);
+  kept_[index] = nullptr;
   return edits;
 }
 
@@ -376,6 +405,7 @@ void zelvproCalculatorFil::ForgetKeptDiscounts() {
   kept_.clear();
   keptLeft_.clear();
   keptByKeys_.clear();
+  keptByNumber_.clear();
 }
 
 // ---- removing --------------------------------------------------------------------------------

@@ -437,6 +437,48 @@ TEST_F(DemoLineEditsTest, ATextTypedOnANumberedUnitsLineStaysWithTheUnitUntilEmp
   EXPECT_TRUE(reopened.LineText().empty());
 }
 
+// A finish painted on a numbered unit and the plan saved before the list was built again: the line
+// kept with the document still names the finish the unit had before, and the unit's typed text and
+// its percentage discount come back all the same, the percentage of the price its finish has.
+TEST_F(DemoLineEditsTest, ANumberedUnitsTextAndDiscountSurviveASaveMadeBeforeAPaintedFinishReachedTheList) {
+  const int32_t w60 = UnitId("VH-W60");
+  struct Case {
+    const char* step;
+    const char* painted;   // painted and rebuilt before the last paint, or null
+    const char* last;      // painted last, the list not rebuilt after it
+    const char* reopened;  // the unit's front as the document keeps it
+    double price;
+  };
+  for (const Case& c : {Case{"painted, saved at once", nullptr, "Midnight", "Midnight", 1395.0},
+                        Case{"painted, rebuilt, painted back, saved", "Midnight", "Snow", nullptr, 1295.0}}) {
+    SCOPED_TRACE(c.step);
+    placed_.clear();
+    calc_->DeleteAllLines();
+    zelvproTopViewElement& unit = PlaceNumbered("W60", 1);
+    PlaceNumbered("B40", 2);
+    Lines();
+    Type(LineOf(Calc::kCalculationItem, w60, 1), "discountPct", u"-10");
+    Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", u"Over the sink");
+    Lines();
+    if (c.painted != nullptr) {
+      unit.ApplyColorRecord(ColourNamed(c.painted), db_.get(), -1);
+      Lines();
+    }
+    unit.ApplyColorRecord(ColourNamed(c.last), db_.get(), -1);
+    SaveAndReopen({{"W60", 1}, {"B40", 2}}, c.reopened);
+    Lines();
+    const int32_t line = LineOf(Calc::kCalculationItem, w60, 1);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(Vcon::Utf8FromUtf16(TextOf(line)), "Over the sink");
+    EXPECT_DOUBLE_EQ(Money(line, "price"), c.price);
+    EXPECT_DOUBLE_EQ(Money(line, "total"), c.price * 0.9);
+    EXPECT_EQ(calc_->KeptDiscounts(), 0) << "the kept line was taken";
+    EXPECT_EQ(Vcon::Utf8FromUtf16(TextOf(LineOf(Calc::kCalculationItem, UnitId("VH-B40"), 2))).find("Over"),
+              std::string::npos)
+        << "the other unit's line keeps the catalogue's text";
+  }
+}
+
 // Unnumbered units of one line share the text typed on it, through rebuilds and an open; a unit
 // placed afterwards, without a text of its own, has a line of its own with the catalogue's text.
 TEST_F(DemoLineEditsTest, ATextTypedOnASharedLineStaysWithEachOfItsUnits) {
