@@ -10,6 +10,7 @@
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/palette/zelvproElementPalette.h"
 #include "canvas/tasks/CanvasTaskFactory.h"
+#include "canvas/tasks/OpeningInWall.h"
 #include "canvas/view3d/zelvpro3DCanvas.h"
 #include "canvas/window/DocumentCommandLine.h"
 #include "canvas/window/PrintResolutionHook.h"
@@ -497,6 +498,11 @@ zelvproTagFil* zelvproWindow::TagTable() {
 
 void zelvproWindow::MarkDocumentModified() {
   if (DocumentRecordFile != nullptr) DocumentRecordFile->MarkModified();
+}
+
+void zelvproWindow::SeatOpening(zelvproElement* opening) {
+  auto* room = dynamic_cast<qxNewRoomCanvas*>(NewRoomCanvas());
+  if (room != nullptr && opening != nullptr) KeepOpeningInWall(*room, *opening);
 }
 
 void zelvproWindow::EnableMenuItem(int32_t command, bool enabled) {

@@ -130,6 +130,7 @@ class zelvproWindow : public ppWindow,
   void ShowDefaultConfigurator() override;
   zelvproTagFil* TagTable() override;
   void MarkDocumentModified() override;
+  void SeatOpening(zelvproElement* opening) override;
   void InvalidatePlanEditor(ppRegion& region) override;
   // The 3D pane (a stand-in that does nothing until the 3D canvas is made) and its window.
   iScenePane* ScenePane() override { return &scenePane_; }

@@ -84,6 +84,9 @@ class iElementHost {
   virtual zelvproTagFil* TagTable() { return nullptr; }
   // Marks the open document changed, as an edit done, undone or redone by a task does.
   virtual void MarkDocumentModified() {}
+  // Keeps a door or window standing in a wall within that wall's face after its width changed: one
+  // widened at the face's end moves back to end where the face does. Posts no undo entry of its own.
+  virtual void SeatOpening(zelvproElement* /*opening*/) {}
 
   // The installed host, or a neutral one; never null.
   static iElementHost& Current();

@@ -242,7 +242,12 @@ ppParameter zelvproDoor::GetValue(int32_t index) {
 
 void zelvproDoor::SetValue(int32_t index, const ppParameter& value) {
   const int32_t own = index - zelvproTopViewElement::GetPropertyCount();
-  if (own < 0 || own >= OwnPropertyCount()) return zelvproTopViewElement::SetValue(index, value);
+  if (own < 0 || own >= OwnPropertyCount()) {
+    zelvproTopViewElement::SetValue(index, value);
+    // The panel's Width field writes the stretch of the x axis.
+    if (index == zelvproTopViewElement::IndexOf(Vcon::String("XDim"))) KeepInWall();
+    return;
+  }
   float millimetres = 0.0f;
   // A text that holds no length changes nothing.
   if (!ParseLength(millimetres, value.AsWString())) return;
@@ -252,4 +257,13 @@ void zelvproDoor::SetValue(int32_t index, const ppParameter& value) {
   if (own == 0) SetHeight(whole);
   if (own == 1) SetWidth(whole);
   if (own == 2) SetAboveFloor(millimetres);
+  if (own == 1) KeepInWall();
+}
+
+void zelvproDoor::KeepInWall() {
+  // Widened at a wall's end, the opening is moved back so that it ends where its wall's face does.
+  iElementHost& host = iElementHost::Current();
+  const ppView* holder = GetSupervisor();
+  if (holder != nullptr && holder != host.TopCanvas() && holder != host.NewRoomCanvas())
+    host.SeatOpening(this);
 }

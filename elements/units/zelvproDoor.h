@@ -57,6 +57,8 @@ class zelvproDoor : public zelvproParametricElement {
 
  private:
   void ConvertOlderDocument(ppDatafile& module);
+  // Keeps the opening within its wall's face after its width changed (see iElementHost::SeatOpening).
+  void KeepInWall();
   void TakeFallbackRecord();
   void MarkChanged();
 };

@@ -356,4 +356,54 @@ TEST_F(OpeningSizesTest, AWindowTakesAWidthThenTabAndAHeightTypedInItsPanel) {
   EXPECT_NEAR(MeasuresOf(*window).after, placed.after - 300.0f, 0.5f);
 }
 
+// Dropped at the far end of the back wall, the door and the window stand in its corner; widened there,
+// each is moved back so that it still ends where the wall's face does, in its measures and in 3D, and
+// Undo narrows it inside the wall.
+TEST_F(OpeningSizesTest, AnOpeningWidenedAtTheWallsEndStaysInsideTheWall) {
+  plat::SetVirtualScreenSize(1280, 1024);
+  StartOnThePlan();
+  ASSERT_TRUE(OpenRoomDesign());
+  const float face = back_->Edge().end.x - back_->Edge().start.x;
+  struct Case {
+    const char* item;
+    const char* width;
+    float wide;
+  };
+  for (const Case& c : {Case{"VH-DR90", "1000", 1000.0f}, Case{"VH-WN120", "1500", 1500.0f}}) {
+    SCOPED_TRACE(c.item);
+    // Nearer the back wall than the side wall, too near the corner for its width.
+    zelvproDoor* opening = DropOnTheBackWall(c.item, face - 400.0f);
+    ASSERT_NE(opening, nullptr) << "not seated";
+    ASSERT_EQ(static_cast<ppView*>(back_->Edge().segment), opening->GetSupervisor())
+        << "not on the back wall";
+    const float narrow = opening->dimensions.x;
+    const Measures placed = MeasuresOf(*opening);
+    ASSERT_LT(placed.after, 1.0f) << "the drop did not put it into the corner";
+    ASSERT_NEAR(placed.before + placed.own, face, 0.5f) << "it ends where the face does";
+
+    apptest::ClickUnit(*opening);
+    ClickInto("XDim");
+    TypeKeys(c.width, plat::VK_RETURN);
+    ASSERT_FLOAT_EQ(opening->dimensions.x, c.wide);
+    const Measures widened = MeasuresOf(*opening);
+    EXPECT_FLOAT_EQ(widened.own, c.wide);
+    EXPECT_LT(widened.after, 1.0f) << "nothing measured past the opening";
+    EXPECT_NEAR(widened.before + widened.own, face, 0.5f) << "it ends where the wall's face ends";
+    EXPECT_NEAR(widened.before, placed.before - (c.wide - narrow), 0.5f) << "moved back by what it grew";
+    const ppBounds3 body = ppBounds3::Transformed(PlanMatrix(opening), opening->GetBounds(0, 0xC0));
+    EXPECT_LT(body.centre.x + body.half.x, back_->Edge().end.x + 1.0f) << "its 3D body ends in the wall";
+
+    Send(zelvproCanvas::kUndo);
+    EXPECT_FLOAT_EQ(opening->dimensions.x, narrow);
+    const Measures undone = MeasuresOf(*opening);
+    EXPECT_NEAR(undone.before + undone.own + undone.after, face, 0.5f) << "narrowed inside the wall";
+    Send(zelvproCanvas::kRedo);
+    EXPECT_NEAR(MeasuresOf(*opening).before + c.wide, face, 0.5f) << "redone, still in the wall";
+    Send(zelvproCanvas::kUndo);
+    // The second opening goes where the first stood: this one is taken away.
+    Send(zelvproCanvas::kUndo);
+    plat::LayerClock::Advance(2000);
+  }
+}
+
 }  // namespace
