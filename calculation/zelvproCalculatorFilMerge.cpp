@@ -34,6 +34,11 @@ class Digest {
   uint64_t value_ = 0xcbf29ce484222325ULL;
 };
 
+// The discount amount a percentage takes of `price` (a negative percentage gives a negative amount).
+ppMoney PercentOf(const ppMoney& price, float percent) {
+  return price.MultipliedByFloatValue(ppFloat(percent)).DividedByInt(100);
+}
+
 // Money written as its raw amount: the field's own write goes through text and may round.
 void PutMoney(ppDatafile& file, char* b, const char* field, ppMoney amount) {
   RecordField(file, field).SetMoneyRaw(b, amount.Raw());
@@ -248,9 +253,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
     PutMoney(*this, n, "discount", element->DiscountAmount());
     const float percent = float(element->DiscountPercent());
     ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(percent), n);
-    if (percent != 0.0f)
-      PutMoney(*this, n, "discount",
-               Money(n, kPrice).MultipliedByFloatValue(ppFloat(percent)).DividedByInt(100));
+    if (percent != 0.0f) PutMoney(*this, n, "discount", PercentOf(Money(n, kPrice), percent));
   }
   if (kept.found) {
     PutMoney(*this, n, "discount", kept.discount);
@@ -306,7 +309,7 @@ bool zelvproCalculatorFil::TakeOverOwnLine(char* n, const LineRefs& nRefs) {
   const float percent = Percent(r);
   ppMoney discount = Money(r, kDiscount);
   if (percent != 0.0f && newPrice.Raw() != oldPrice.Raw() && !newPrice.IsNull())
-    discount = newPrice.MultipliedByFloatValue(ppFloat(percent)).DividedByInt(100);
+    discount = PercentOf(newPrice, percent);
   SetLong(n, kRecordId, Long(r, kRecordId));
   PutMoney(*this, n, "discount", discount);
   ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(percent), n);
@@ -375,7 +378,7 @@ zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::TakeKeptEdits(size_t index
   // A percentage follows a price that is no longer the kept line's, as on a line in the list.
   const ppMoney price = Money(n, kPrice);
   if (edits.percent != 0.0f && !price.IsNull() && price.Raw() != Money(k, kPrice).Raw())
-    edits.discount = price.MultipliedByFloatValue(ppFloat(edits.percent)).DividedByInt(100);
+    edits.discount = PercentOf(price, edits.percent);
   // A stored text is the user's (see PackUserLines); one equal to the catalogue's is none (a line
   // stored before texts were kept holds the catalogue's).
   const Vcon::WString text = Wide(k, kText);
