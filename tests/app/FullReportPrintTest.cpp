@@ -33,6 +33,7 @@
 #include "elements/base/iElementHost.h"
 #include "elements/base/qxPrintPaneElement.h"
 #include "elements/base/qxPrintPictures.h"
+#include "elements/base/qxAssignEnumNumbers.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/topview/zelvproTopViewElement.h"
 #include "framework/ppPicture.h"
@@ -564,8 +565,10 @@ TEST_F(FullReportPrintTest, TheElevationPageMeasuresEachUnitOfTheRunUnderItAlsoA
 // 45 degree step and a Sink unit 60 dragged from the strip just before printing, no price list shown
 // yet: each unit is numbered as it is placed, and the full report's plan page carries each numbered
 // unit's label with its centre inside the unit's own outline and the number the price list then
-// gives the unit. The same after a save and reopen, and, with the application's numbering switch
-// off, for a Sink unit 80 placed after that (the report brings the numbering up to date itself).
+// gives the unit. The first print comes at once after the Sink unit 60's move to the room's left end
+// (undone and redone), its renumbering still pending: the page shows the numbers of the move. The same
+// after a save and reopen, and, with the application's numbering switch off, for a Sink unit 80 placed
+// after that (the report brings the numbering up to date itself).
 TEST_F(FullReportPrintTest, EachLabelStandsInsideItsUnitsOwnOutlineWithThePriceListsNumber) {
   StartOnThePlan();
   app_->DocumentWindow()->ViewBar()->SelectViewById(zelvproViewBar::kTopColourView);
@@ -600,6 +603,28 @@ TEST_F(FullReportPrintTest, EachLabelStandsInsideItsUnitsOwnOutlineWithThePriceL
   EXPECT_GT(numberOf(apptest::OnlyUnitNamed(*plan, "S60")), 0)
       << "the Sink unit 60 is not numbered before any price list is shown";
 
+  // The Sink unit 60 dragged to the room's left end, which numbers it among the first; the drag undone
+  // and redone as Ctrl+Z and Ctrl+Y send it, the report printed before the window runs the
+  // renumbering the redo asked for.
+  const auto allNumbers = [&] {
+    std::map<zelvproElement*, int64_t> numbers;
+    for (const char* name : {"W60", "B40", "D60", "B60", "S60"})
+      for (zelvproElement* unit : apptest::UnitsNamed(*plan, name)) numbers[unit] = numberOf(unit);
+    return numbers;
+  };
+  zelvproElement* sink = apptest::OnlyUnitNamed(*plan, "S60");
+  const float sinkX = sink->position.x;
+  dragUnit(*sink, OnFloor(0.12f, 0.3f));
+  ASSERT_LT(sink->position.x, sinkX - 1000.0f) << "the Sink unit 60 was not moved";
+  const std::map<zelvproElement*, int64_t> moved = allNumbers();
+  Send(zelvproCanvas::kUndo);
+  const std::map<zelvproElement*, int64_t> before = allNumbers();
+  ASSERT_NEAR(sink->position.x, sinkX, 1.0f) << "the undo did not take the move back";
+  ASSERT_NE(moved, before) << "the move does not renumber the units";
+  plat::SendMessageA(app_->Frame(), plat::WM_COMMAND, plat::WPARAM(zelvproCanvas::kRedo), 0);
+  ASSERT_TRUE(qxAssignEnumNumbers::Scheduled()) << "the redo's renumbering has run before the print";
+  ASSERT_EQ(allNumbers(), before);
+
   std::vector<std::string> names = {"W60", "B40", "D60", "B60", "S60"};
   for (const char* when : {"placed", "reopened", "numbering off"}) {
     if (std::string(when) == "reopened") {
@@ -631,6 +656,9 @@ TEST_F(FullReportPrintTest, EachLabelStandsInsideItsUnitsOwnOutlineWithThePriceL
     const FloorOnPage floor = FindFloor(*page, 0.55f);
     ASSERT_GT(floor.scale, 0.0f) << when << ": no floor on the plan page";
 
+    if (std::string(when) == "placed") {
+      EXPECT_EQ(allNumbers(), moved) << "the plan page printed the numbers from before the move";
+    }
     std::vector<int64_t> printed;
     for (zelvproElement* unit : units) {
       const std::string name = apptest::TopViewName(*unit);

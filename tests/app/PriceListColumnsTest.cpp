@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,94 +182,150 @@ TEST_F(PriceListColumnsTest, UnitLinesShowTheirNumberAndDiscountOnScreenAndOnAFi
     EXPECT_EQ(onRow(u.description, u"Discount"), u.unit == units[0].unit ? amount : u"");
   }
 
-  // ---- On paper: the list layout on A4 upright, in English and in Danish.
-  for (const uint32_t language : {1033u, 1030u}) {
-    SCOPED_TRACE(language == 1033 ? "English" : "Danish");
-    Preferences().languageCode = language;
-    ApplyDerivedSettings();
-    const std::u16string number = Caption(Line::kNumber), percentCaption = Caption(Line::kDiscountPercent),
-                         amountCaption = Caption(Line::kDiscount);
-    ASSERT_FALSE(number.empty() || percentCaption.empty() || amountCaption.empty())
-        << "a caption has no text";
-    TextsPrinted printed;
-    pane->SetPrintRecorder(&printed);
-    plat::PrinterSetup setup;
-    setup.orientation = 1;
-    setup.output = (demo_.Root() / "list.pdf").string();
-    const plat::HDC printer = plat::CreatePrinterDC(setup);
-    const int32_t paperWidth = plat::PrinterOf(printer)->PageWidth();
-    apptest::PrintEveryPage(printer, *app.DocumentWindow()->EditorCanvasView()->Editor()->EditorScroller());
-    pane->SetPrintRecorder(nullptr);
-    const float perMm = float(plat::kPrinterDotsPerInch) / 25.4f;
-    const int32_t left = int32_t(20 * perMm), right = paperWidth - int32_t(10 * perMm);
-
-    // The columns as fitted, side by side within the printable width.
-    Handle layout = pane->PrintLayout();
-    ASSERT_NE(layout, nullptr);
-    std::map<std::u16string, DisplayListLayout::Column> columns;
-    int32_t end = 0;
-    for (uint32_t i = 0; i < DisplayListLayout::ColumnCount(layout); ++i) {
-      const DisplayListLayout::Column c = DisplayListLayout::ReadColumn(layout, i);
-      const std::u16string caption = Caption(DisplayListLayout::FieldOf(c));
-      std::printf("[ measured ] printed column %-12s %5.1f mm wide from %5.1f mm\n",
-                  Vcon::Utf8FromUtf16(caption).c_str(), float(c.width) / perMm, float(left + c.x) / perMm);
-      columns[caption] = c;
-      end = std::max(end, c.x + c.width);
-    }
-    EXPECT_LE(left + end, right + 1) << "the columns run past the printable width";
-
-    // Each unit's row: its number, and the base unit's discount, in the columns under their captions
-    // (the first column's caption stands at the printable left edge).
-    const auto first =
-        std::find_if(printed.texts.begin(), printed.texts.end(),
-                     [&](const TextsPrinted::Printed& t) { return t.text == number && t.bold; });
-    ASSERT_NE(first, printed.texts.end()) << "no number caption on paper";
-    const int32_t x0 = first->r.left - columns[number].x;
-    EXPECT_NEAR(x0, left, 1);
-    const auto cellOf = [&](const TextsPrinted::Printed& t) {
-      for (const auto& [caption, c] : columns)
-        if (t.r.left == x0 + c.x && t.r.right == x0 + c.x + c.width) return caption;
-      return std::u16string();
-    };
-    for (const Unit& u : units) {
-      SCOPED_TRACE(u.name);
-      const auto row = std::find_if(printed.texts.begin(), printed.texts.end(),
-                                    [&](const auto& t) { return t.text == u.description && !t.bold; });
-      ASSERT_NE(row, printed.texts.end()) << "not printed";
-      std::map<std::u16string, std::u16string> cells;
-      for (const TextsPrinted::Printed& t : printed.texts)
-        if (t.page == row->page && t.r.top == row->r.top) cells[cellOf(t)] = t.text;
-      EXPECT_EQ(cells[number], u.number);
-      EXPECT_EQ(cells[percentCaption], u.unit == units[0].unit ? percent : u"");
-      EXPECT_EQ(cells[amountCaption], u.unit == units[0].unit ? amount : u"");
-    }
-
-    // No text of the list (below the page's info box, above its footer) is cut at its cell's edge,
-    // runs past the printable width or comes within a millimetre of another text.
-    plat::PrinterSetup measuring;
-    measuring.output = (demo_.Root() / "measure.pdf").string();
-    const plat::HDC measurer = plat::CreatePrinterDC(measuring);
-    {
-      ppDC dc(measurer);
-      std::vector<plat::RECT> inks;
-      for (const TextsPrinted::Printed& t : printed.texts) inks.push_back(Ink(dc, t));
-      for (size_t i = 0; i < printed.texts.size(); ++i) {
-        const TextsPrinted::Printed& t = printed.texts[i];
-        if (t.r.top < int32_t(30 * perMm) || t.r.top > int32_t(250 * perMm)) continue;
-        const std::string text = Vcon::Utf8FromUtf16(t.text);
-        EXPECT_LE(inks[i].right - inks[i].left, t.r.right - t.r.left) << "cut: " << text;
-        EXPECT_GE(inks[i].left, left) << text;
-        EXPECT_LE(inks[i].right, right) << text;
-        // Texts side by side keep a millimetre between them.
-        const plat::RECT apart{inks[i].left - int32_t(perMm), inks[i].top, inks[i].right + int32_t(perMm),
-                               inks[i].bottom};
-        for (size_t j = i + 1; j < printed.texts.size(); ++j)
-          if (printed.texts[j].page == t.page && Meet(apart, inks[j]))
-            ADD_FAILURE() << text << " meets " << Vcon::Utf8FromUtf16(printed.texts[j].text);
-      }
-    }
-    plat::DeletePrinterDC(measurer);
+  // ---- On paper: the list layout on A4 upright, in English and in Danish, with the demo's print
+  // columns and with its number, quantity and percentage columns made as wide as their widest text
+  // (option 8): their captions are wider than any value under them ("No." over "3", "Antal" over "1",
+  // "Procent (%)" over "-10.00"), so each is as wide as the caption it prints, whatever its field is
+  // called ("number", "pcs", "discountPct").
+  const fs::path columnsFile = demo_.File("calcPrintList.txt");
+  std::string demoColumns;
+  {
+    std::ifstream in(columnsFile, std::ios::binary);
+    demoColumns.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  ASSERT_FALSE(demoColumns.empty());
+  // The demo's columns without the volume and the weight, the number, quantity and percentage as wide
+  // as their widest text.
+  const std::string hugging =
+      "0\t84\t7\t0\t8\r\n0\t20\t17\t0\t32\r\n0\t65\t29\t0\t0\r\n0\t73\t17\t0\t0\r\n"
+      "0\t86\t9\t2\t8\r\n0\t52\t15\t2\t8\r\n0\t64\t19\t2\t8\r\n0\t56\t16\t2\t0\r\n"
+      "0\t53\t15\t2\t8\r\n";
+  for (const uint32_t language : {1033u, 1030u})
+    for (const bool narrowAsText : {false, true}) {
+      SCOPED_TRACE(std::string(language == 1033 ? "English" : "Danish") +
+                   (narrowAsText ? ", narrow columns as wide as their text" : ", the demo's columns"));
+      std::ofstream(columnsFile, std::ios::binary | std::ios::trunc)
+          << (narrowAsText ? hugging : demoColumns);
+      Preferences().languageCode = language;
+      ApplyDerivedSettings();
+      const std::u16string number = Caption(Line::kNumber), percentCaption = Caption(Line::kDiscountPercent),
+                           amountCaption = Caption(Line::kDiscount);
+      ASSERT_FALSE(number.empty() || percentCaption.empty() || amountCaption.empty())
+          << "a caption has no text";
+      TextsPrinted printed;
+      pane->SetPrintRecorder(&printed);
+      plat::PrinterSetup setup;
+      setup.orientation = 1;
+      setup.output = (demo_.Root() / "list.pdf").string();
+      const plat::HDC printer = plat::CreatePrinterDC(setup);
+      const int32_t paperWidth = plat::PrinterOf(printer)->PageWidth();
+      apptest::PrintEveryPage(printer, *app.DocumentWindow()->EditorCanvasView()->Editor()->EditorScroller());
+      pane->SetPrintRecorder(nullptr);
+      const float perMm = float(plat::kPrinterDotsPerInch) / 25.4f;
+      const int32_t left = int32_t(20 * perMm), right = paperWidth - int32_t(10 * perMm);
+
+      // The columns as fitted, side by side within the printable width.
+      Handle layout = pane->PrintLayout();
+      ASSERT_NE(layout, nullptr);
+      std::map<std::u16string, DisplayListLayout::Column> columns;
+      int32_t end = 0;
+      for (uint32_t i = 0; i < DisplayListLayout::ColumnCount(layout); ++i) {
+        const DisplayListLayout::Column c = DisplayListLayout::ReadColumn(layout, i);
+        const std::u16string caption = Caption(DisplayListLayout::FieldOf(c));
+        std::printf("[ measured ] printed column %-12s %5.1f mm wide from %5.1f mm\n",
+                    Vcon::Utf8FromUtf16(caption).c_str(), float(c.width) / perMm, float(left + c.x) / perMm);
+        columns[caption] = c;
+        end = std::max(end, c.x + c.width);
+      }
+      EXPECT_LE(left + end, right + 1) << "the columns run past the printable width";
+
+      // Each unit's row: its number, and the base unit's discount, in the columns under their captions
+      // (the first column's caption stands at the printable left edge).
+      const auto first =
+          std::find_if(printed.texts.begin(), printed.texts.end(),
+                       [&](const TextsPrinted::Printed& t) { return t.text == number && t.bold; });
+      ASSERT_NE(first, printed.texts.end()) << "no number caption on paper";
+      const int32_t x0 = first->r.left - columns[number].x;
+      EXPECT_NEAR(x0, left, 1);
+      const auto cellOf = [&](const TextsPrinted::Printed& t) {
+        for (const auto& [caption, c] : columns)
+          if (t.r.left == x0 + c.x && t.r.right == x0 + c.x + c.width) return caption;
+        return std::u16string();
+      };
+      for (const Unit& u : units) {
+        SCOPED_TRACE(u.name);
+        const auto row = std::find_if(printed.texts.begin(), printed.texts.end(),
+                                      [&](const auto& t) { return t.text == u.description && !t.bold; });
+        ASSERT_NE(row, printed.texts.end()) << "not printed";
+        std::map<std::u16string, std::u16string> cells;
+        for (const TextsPrinted::Printed& t : printed.texts)
+          if (t.page == row->page && t.r.top == row->r.top) cells[cellOf(t)] = t.text;
+        EXPECT_EQ(cells[number], u.number);
+        EXPECT_EQ(cells[percentCaption], u.unit == units[0].unit ? percent : u"");
+        EXPECT_EQ(cells[amountCaption], u.unit == units[0].unit ? amount : u"");
+      }
+
+      // No text of the list (below the page's info box, above its footer) is cut at its cell's edge,
+      // runs past the printable width or comes within a millimetre of another text.
+      plat::PrinterSetup measuring;
+      measuring.output = (demo_.Root() / "measure.pdf").string();
+      const plat::HDC measurer = plat::CreatePrinterDC(measuring);
+      {
+        ppDC dc(measurer);
+        std::vector<plat::RECT> inks;
+        for (const TextsPrinted::Printed& t : printed.texts) inks.push_back(Ink(dc, t));
+        for (size_t i = 0; i < printed.texts.size(); ++i) {
+          const TextsPrinted::Printed& t = printed.texts[i];
+          if (t.r.top < int32_t(30 * perMm) || t.r.top > int32_t(250 * perMm)) continue;
+          const std::string text = Vcon::Utf8FromUtf16(t.text);
+          EXPECT_LE(inks[i].right - inks[i].left, t.r.right - t.r.left) << "cut: " << text;
+          EXPECT_GE(inks[i].left, left) << text;
+          EXPECT_LE(inks[i].right, right) << text;
+          // Texts side by side keep a millimetre between them.
+          const plat::RECT apart{inks[i].left - int32_t(perMm), inks[i].top, inks[i].right + int32_t(perMm),
+                                 inks[i].bottom};
+          for (size_t j = i + 1; j < printed.texts.size(); ++j)
+            if (printed.texts[j].page == t.page && Meet(apart, inks[j]))
+              ADD_FAILURE() << text << " meets " << Vcon::Utf8FromUtf16(printed.texts[j].text);
+        }
+
+        // A column as wide as its widest text: exactly as wide as the widest of its values and the
+        // caption the header prints over it, in the header's bold font, and 20 points (of 2.857 to the
+        // millimetre) of room.
+        const float pad = 20.0f * float(plat::GetDeviceCaps(measurer, plat::HORZRES)) /
+                          float(plat::GetDeviceCaps(measurer, plat::HORZSIZE)) / 2.857f;
+        int32_t hugged = 0;
+        for (uint32_t i = 0; i < DisplayListLayout::ColumnCount(layout); ++i) {
+          const DisplayListLayout::Column c = DisplayListLayout::ReadColumn(layout, i);
+          if ((c.flags & 8) == 0) continue;
+          const int32_t field = DisplayListLayout::FieldOf(c);
+          const std::u16string caption = Caption(field);
+          const auto head = std::find_if(printed.texts.begin(), printed.texts.end(), [&](const auto& t) {
+            return t.bold && t.text == caption && t.r.left == x0 + c.x;
+          });
+          ASSERT_NE(head, printed.texts.end())
+              << Vcon::Utf8FromUtf16(caption) << " is not printed over its column";
+          dc.RestoreFont();
+          dc.SetFont(Vcon::String("Arial"), head->height, 1, 0);
+          dc.SelectFont();
+          const int32_t captionWidth = dc.GetTextWidth(Vcon::WString(caption));
+          int32_t valueWidth = 0;
+          for (int32_t line = 0; line < lines.GetRecordCount(); ++line)
+            valueWidth = std::max(valueWidth, dc.GetTextWidth(Vcon::WString(Shown(lines, line, field))));
+          dc.RestoreFont();
+          std::printf(
+              "[ measured ] column %-12s %4d px wide: caption %d px, widest value %d px, room %.1f px\n",
+              Vcon::Utf8FromUtf16(caption).c_str(), c.width, captionWidth, valueWidth, pad);
+          EXPECT_NEAR(c.width, int32_t(float(std::max(captionWidth, valueWidth)) + pad), 1)
+              << Vcon::Utf8FromUtf16(caption);
+          if (captionWidth > valueWidth) ++hugged;
+        }
+        if (narrowAsText) {
+          EXPECT_EQ(hugged, 3) << "a narrow column's caption is not wider than its values";
+        }
+      }
+      plat::DeletePrinterDC(measurer);
+    }
 }
 
 }  // namespace
