@@ -260,6 +260,11 @@ class FullReportPrintTest : public apptest::StartedProgramTest {
   // the white just left of the number (`label`: where the number was drawn, the box's top-left lowered
   // by the text's offset).
   static ppVector2 LabelCentre(const plat::Surface& page, const plat::TextLogRecord& label) {
+    const plat::RECT box = LabelFrame(page, label);
+    return ppVector2(float(box.left + box.right) / 2.0f, float(box.top + box.bottom) / 2.0f);
+  }
+  // The dark frame drawn around a printed label's text, page dots.
+  static plat::RECT LabelFrame(const plat::Surface& page, const plat::TextLogRecord& label) {
     auto step = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) {
       for (int32_t n = 0; n < 200 && !Dark(page.Pixel(x, y)); ++n) x += dx, y += dy;
       return plat::POINT{x, y};
@@ -267,7 +272,7 @@ class FullReportPrintTest : public apptest::StartedProgramTest {
     const int32_t x = label.x + 2, y = label.y;
     const int32_t left = step(x, y, -1, 0).x, top = step(x, y, 0, -1).y;
     const int32_t right = step(left + 1, top + 1, 1, 0).x, bottom = step(left + 1, top + 1, 0, 1).y;
-    return ppVector2(float(left + right) / 2.0f, float(top + bottom) / 2.0f);
+    return plat::RECT{left, top, right, bottom};
   }
   // How far `p` lies inside the closed polygon `outline` (pixels to its nearest edge; negative outside).
   static float DepthInside(const ppVector2& p, const std::vector<ppVector2>& outline) {
@@ -684,18 +689,26 @@ TEST_F(FullReportPrintTest, EachLabelStandsInsideItsUnitsOwnOutlineWithThePriceL
           onScreen.push_back(ppVector2(float(pixel.x), float(pixel.y)));
         }
       });
+      // The label is pulled in from the unit's far edge by half its own height, so that its far side
+      // lies on that edge: its centre stands that far inside the outline (the far edge is the nearest).
       const plat::RECT box = dynamic_cast<zelvproTopViewElement&>(*unit).NumberLabelBox();
-      EXPECT_GT(DepthInside(ppVector2(float(box.left + box.right) / 2.0f, float(box.top + box.bottom) / 2.0f),
-                            onScreen),
-                0.0f)
+      const float onScreenInside = DepthInside(
+          ppVector2(float(box.left + box.right) / 2.0f, float(box.top + box.bottom) / 2.0f), onScreen);
+      EXPECT_GT(onScreenInside, 0.0f)
           << when << ": " << name << "'s label on the screen is outside its outline";
+      EXPECT_NEAR(onScreenInside, float(box.bottom - box.top) / 2.0f, 1.5f)
+          << when << ": " << name << "'s label on the screen stands off its unit's far edge";
       const float inside = DepthInside(centre, outline);
+      const plat::RECT frame = LabelFrame(*page, *label);
       std::printf(
-          "[ measured ] %s: %s's label %lld centred at (%.1f, %.1f) mm on paper, %.1f mm inside its outline "
-          "(turned %.0f degrees)\n",
+          "[ measured ] %s: %s's label %lld centred at (%.1f, %.1f) mm on paper, %.1f mm inside its outline, "
+          "%.1f mm high (turned %.0f degrees); on the screen %.1f px inside, %d px high\n",
           when, name.c_str(), static_cast<long long>(number), centre.x / kDotsPerMm, centre.y / kDotsPerMm,
-          inside / kDotsPerMm, unit->angle * 180.0f / 3.14159265f);
+          inside / kDotsPerMm, float(frame.bottom - frame.top) / kDotsPerMm,
+          unit->angle * 180.0f / 3.14159265f, onScreenInside, int(box.bottom - box.top));
       EXPECT_GT(inside, 0.0f) << when << ": " << name << "'s label is outside its outline";
+      EXPECT_NEAR(inside, float(frame.bottom - frame.top) / 2.0f, 0.25f * kDotsPerMm)
+          << when << ": " << name << "'s label on paper stands off its unit's far edge";
     }
 
     // The price list shown after the print: each unit's line carries the number its label showed.

@@ -26,6 +26,7 @@
 #include "elements/base/ElementChildren.h"
 #include "elements/base/PlanAnnotation.h"
 #include "elements/base/PlanPixels.h"
+#include "elements/base/iElementHost.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/units/zelvproDoor.h"
 #include "framework/ppPropertyDataUnit.h"
@@ -399,6 +400,20 @@ TEST_F(OpeningSizesTest, AnOpeningWidenedAtTheWallsEndStaysInsideTheWall) {
     EXPECT_NEAR(undone.before + undone.own + undone.after, face, 0.5f) << "narrowed inside the wall";
     Send(zelvproCanvas::kRedo);
     EXPECT_NEAR(MeasuresOf(*opening).before + c.wide, face, 0.5f) << "redone, still in the wall";
+
+    // Wider than the whole face (a width its panel does not offer on this room's walls, which a wall
+    // shortened under it would leave), it is seated with its start where the face starts.
+    opening->dimensions.x = face + 300.0f;
+    iElementHost::Current().SeatOpening(opening);
+    const float start = PlanPoint(opening, ppVector3()).x - back_->Edge().start.x,
+                end = PlanPoint(opening, ppVector3(opening->dimensions.x, 0.0f, 0.0f)).x -
+                      back_->Edge().start.x;
+    std::printf("[ measured ] %s %.0f mm wide on a %.1f mm face: from %.1f to %.1f mm along it\n", c.item,
+                face + 300.0f, face, std::min(start, end), std::max(start, end));
+    EXPECT_NEAR(std::min(start, end), 0.0f, 0.5f) << "its start is not the face's";
+    EXPECT_NEAR(std::max(start, end), face + 300.0f, 0.5f);
+    opening->dimensions.x = c.wide;
+
     Send(zelvproCanvas::kUndo);
     // The second opening goes where the first stood: this one is taken away.
     Send(zelvproCanvas::kUndo);

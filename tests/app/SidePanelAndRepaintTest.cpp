@@ -205,6 +205,16 @@ TEST_F(SidePanelAndRepaintTest, ValuesChosenInThePanelMarkThePlanChangedAndAPane
   EXPECT_FALSE(question.empty()) << "Exit asked nothing about the colour";
   ASSERT_NE(app_->DocumentWindow(), nullptr);
 
+  // The write's bracket closed with it: once the mark is cleared (as a save clears it), panels built
+  // anew and the close of a panel's edit bracket with no write in it (what each edit task made on the
+  // panel sends the unit) mark nothing.
+  DocumentRecordFile->SetModified(false);
+  apptest::ClickUnit(*corner);
+  apptest::ClickUnit(*drawers);
+  EXPECT_FALSE(PlanChanged()) << "a panel built after the colour's write";
+  drawers->EndChange();
+  EXPECT_FALSE(PlanChanged()) << "an edit bracket closed after the colour's write";
+
   DocumentRecordFile->SetModified(false);
   Send(zelvproCanvas::kUndo);
   EXPECT_EQ(frontColour(), chosen) << "Undo gave the front its colour back";

@@ -407,6 +407,23 @@ TEST_F(Controls, DropDownListsOpenOnOneClickAndCloseOnAChoiceAPressOutsideOrEsca
   EXPECT_FALSE(dropped());
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 3);
   EXPECT_EQ(Codes(WM_COMMAND), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}));
+
+  // The first entry is chosen as any other: a click on it, and a drag from the box's press onto it.
+  for (const bool drag : {false, true}) {
+    SendMessageW(combo, CB_SETCURSEL, 3, 0);
+    gNotices.clear();
+    press(arrow, true);
+    if (!drag) press(arrow, false);
+    ASSERT_TRUE(dropped()) << "drag " << drag;
+    Desktop::MouseMove(entry(0));
+    if (!drag) press(entry(0), true);
+    press(entry(0), false);
+    EXPECT_FALSE(dropped()) << "the release over the first entry left the list open; drag " << drag;
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0) << "drag " << drag;
+    EXPECT_EQ(GetCapture(), nullptr) << "drag " << drag;
+    EXPECT_EQ(Codes(WM_COMMAND), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}))
+        << "drag " << drag;
+  }
 }
 
 TEST_F(Controls, ScrollBarsClampAndReportArrowsPagesAndThumb) {

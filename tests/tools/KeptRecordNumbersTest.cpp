@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -101,6 +102,19 @@ class KeptRecordNumbersTest : public ::testing::Test {
 
   fs::path NumbersPath() const { return sources_ / "skin" / "numbers.txt"; }
 
+  // Dates numbers.txt an hour back, so that a build writing it, even with the same bytes, shows.
+  fs::file_time_type AgeNumbersFile() const {
+    const fs::file_time_type old = fs::last_write_time(NumbersPath()) - std::chrono::hours(1);
+    fs::last_write_time(NumbersPath(), old);
+    return old;
+  }
+
+  // Writes `text` as numbers.txt; the line that starts at `at` is the one a fault names.
+  int WriteNumbers(const std::string& text, size_t at) {
+    std::ofstream(NumbersPath(), std::ios::binary | std::ios::trunc) << text;
+    return int(std::count(text.begin(), text.begin() + long(at), '\n')) + 1;
+  }
+
   DemoSettings demo_;
   fs::path sources_ = demo_.Root() / "sources";
   fs::path output_ = demo_.Root() / "out";
@@ -109,7 +123,10 @@ class KeptRecordNumbersTest : public ::testing::Test {
 };
 
 TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
+  // The committed file names every row and the database's highest number: the build leaves it be.
+  const fs::file_time_type committed = AgeNumbersFile();
   const std::map<std::string, int32_t> first = Build();
+  EXPECT_TRUE(fs::last_write_time(NumbersPath()) == committed) << "the committed numbers.txt was written";
   std::map<int32_t, std::string> kept = NumbersFile(NumbersPath());
   ASSERT_EQ(kept.count(0), 1u) << "the database's highest number";
   const int32_t databaseLast = std::stoi(kept[0]);
@@ -117,8 +134,33 @@ TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
   ASSERT_EQ(first.size(), kept.size());
   for (const auto& [row, number] : first) EXPECT_EQ(kept[number], row);
   EXPECT_EQ(last_, databaseLast) << "the file names the highest number the database handed out";
-  const int32_t highest = std::max(kept.rbegin()->first, databaseLast);
   EXPECT_EQ(log_.find("commit the file"), std::string::npos) << "the committed file names every row";
+
+  // The numbers of no row below the highest are given back: the tables' own records take them, and
+  // every number up to the database's highest holds a record.
+  {
+    ppFileSpec file(Vcon::WString((output_ / "skin.cdb").string().c_str()));
+    ppDatabase database(file);
+    int32_t empty = 0;
+    for (int32_t number = 1; number <= last_; ++number) {
+      Handle h = database.ReadRecord(number);
+      if (MemGetSize(h) == 0) ++empty;
+      database.ReleaseRecord(number);
+    }
+    EXPECT_EQ(empty, 0) << "numbers handed out to nothing up to " << last_;
+  }
+
+  // The database handed out numbers above its rows' (as the room templates take them): a new row
+  // lies above the database's highest, not only above the highest row's.
+  {
+    std::string text = ReadText(NumbersPath());
+    const std::string line = std::to_string(databaseLast) + "\t(database)\tlast";
+    const size_t at = text.find("\n" + line);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 1, line.size(), std::to_string(databaseLast + 20) + "\t(database)\tlast");
+    WriteNumbers(text, at + 1);
+  }
+  const int32_t highest = std::max(kept.rbegin()->first, databaseLast + 20);
 
   // A row at the head of the first table file, and one at the head of the last.
   AddAtHead("qxBitmap", "1990\tnew picture\tpng: grain 8 #102030");
@@ -137,9 +179,11 @@ TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
 
   // A build with nothing new writes nothing and gives the same numbers.
   const std::string numbersText = ReadText(NumbersPath());
+  const fs::file_time_type nothingNew = AgeNumbersFile();
   EXPECT_EQ(Build(), second);
   EXPECT_EQ(log_.find("commit the file"), std::string::npos);
   EXPECT_EQ(ReadText(NumbersPath()), numbersText);
+  EXPECT_TRUE(fs::last_write_time(NumbersPath()) == nothingNew) << "numbers.txt written with nothing new";
 
   // The colour 1000 taken out and another row added: its number stays unused.
   Remove("qxColor", "1000\tfocused caption band\trgb:42,35,27");
@@ -174,16 +218,26 @@ TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
 // A fault in numbers.txt stops the build with the file and line, as any source fault does.
 TEST_F(KeptRecordNumbersTest, ANumberGivenTwiceStopsTheBuildWithFileAndLine) {
   std::string text = ReadText(NumbersPath());
-  const std::map<int32_t, std::string> kept = NumbersFile(NumbersPath());
+  std::map<int32_t, std::string> kept = NumbersFile(NumbersPath());
+  kept.erase(0);  // the database's own line
+  ASSERT_GE(kept.size(), 2u);
+  // The second row's line takes the first row's number: a valid number, in range, given twice.
+  const int32_t first = kept.begin()->first;
   const std::string second = std::to_string(std::next(kept.begin())->first) + "\t";
+  const std::string firstLine = "\n" + std::to_string(first) + "\t";
   const size_t at = text.find("\n" + second);
   ASSERT_NE(at, std::string::npos);
-  text.replace(at + 1, second.size(), std::to_string(kept.begin()->first) + "\t");
-  std::ofstream(NumbersPath(), std::ios::binary | std::ios::trunc) << text;
-  const int line = int(std::count(text.begin(), text.begin() + long(at) + 1, '\n')) + 1;
+  ASSERT_NE(text.find(firstLine), std::string::npos);
+  const int given = int(std::count(text.begin(), text.begin() + long(text.find(firstLine)) + 1, '\n')) + 1;
+  text.replace(at + 1, second.size(), std::to_string(first) + "\t");
+  const int line = WriteNumbers(text, at + 1);
   std::ostringstream out, err;
   EXPECT_EQ(mkcatalog::RunMkcatalog({sources_.string(), output_.string()}, out, err), 1);
-  EXPECT_EQ(err.str().rfind(NumbersPath().string() + ":" + std::to_string(line) + ": the number ", 0), 0u)
+  EXPECT_EQ(
+      err.str().rfind(NumbersPath().string() + ":" + std::to_string(line) + ": the number " +
+                          std::to_string(first) + " is given on line " + std::to_string(given) + " already",
+                      0),
+      0u)
       << err.str();
   EXPECT_FALSE(fs::exists(output_ / "skin.cdb"));
 }

@@ -143,11 +143,20 @@ class MkcatalogTest : public ::testing::Test {
   DemoSettings demo_;
 };
 
+// A build of the committed sources also leaves each database's committed numbers.txt as it is: it
+// names every row and the database's highest number, so nothing is written back.
 TEST_F(MkcatalogTest, TwoRunsGiveTheBuildsBytes) {
   const fs::path sources = fs::path(PLANNER_SOURCE_DIR) / "data/demo";
   const fs::path again = demo_.Root() / "again";
+  std::map<fs::path, fs::file_time_type> numbers;
+  for (const auto& e : fs::recursive_directory_iterator(sources))
+    if (e.path().filename() == "numbers.txt") numbers[e.path()] = fs::last_write_time(e.path());
+  EXPECT_EQ(numbers.size(), 5u);
   std::ostringstream out, err;
   ASSERT_EQ(mkcatalog::RunMkcatalog({sources.string(), again.string()}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str().find("commit the file"), std::string::npos) << out.str();
+  for (const auto& [file, written] : numbers)
+    EXPECT_TRUE(fs::last_write_time(file) == written) << file << " was written";
   std::set<std::string> built, rebuilt;
   for (const auto& e : fs::recursive_directory_iterator(DemoSettings::BuiltFolder()))
     if (e.is_regular_file()) built.insert(fs::relative(e.path(), DemoSettings::BuiltFolder()).string());
