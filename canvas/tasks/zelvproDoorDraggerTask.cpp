@@ -4,6 +4,7 @@
 #include "elements/base/iElementHost.h"
 #include "elements/base/qxViewHolder.h"
 #include "elements/base/zelvproCanvas.h"
+#include "elements/units/zelvproRoomWindow.h"
 
 zelvproDoorDraggerTask::zelvproDoorDraggerTask(qxViewHolder* holders, zelvproCanvas* canvas)
     : zelvproDoorTask(holders, canvas) {
@@ -38,15 +39,28 @@ void zelvproDoorDraggerTask::Do() {
     SetRejected(true);
     return;
   }
+  StandAtHeightsAboveFloor();
   zelvproDoorTask::Do();
   if (IsEmpty()) return;
   zelvproElement* lead = Lead();
-  if (lead->kind == ElementKinds::kRoomWindow) {
+  if (lead->kind == ElementKinds::kRoomWindow || lead->kind == ElementKinds::kStructure) {
     lead->InvalidateTree();
     zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true);
   }
   lead->Select(true);
   stands_ = true;
+}
+
+void zelvproDoorDraggerTask::StandAtHeightsAboveFloor() {
+  // The wall takes the position's height as it is; a window or structure element goes in at the
+  // height above the floor it keeps (millimetres), whatever height it was pulled in at.
+  for (zelvproElement* opening : openings_) {
+    auto* window = dynamic_cast<zelvproRoomWindow*>(opening);
+    if (window == nullptr || window->GetPosition().y == window->heightAboveFloor) continue;
+    ppVector3 at = window->GetPosition();
+    at.y = window->heightAboveFloor;
+    window->SetPosition(at);
+  }
 }
 
 void zelvproDoorDraggerTask::Undo() {

@@ -29,6 +29,7 @@ class zelvproDoorDraggerTask : public zelvproDoorTask {
 
  private:
   bool ReleasedOutside() const;
+  void StandAtHeightsAboveFloor();
 
   std::vector<zelvproElement*> openings_;
   // The view each opening was taken out of by Undo (its segment), in the openings' order.

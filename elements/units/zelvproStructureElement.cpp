@@ -22,8 +22,9 @@ zelvproStructureElement::zelvproStructureElement(int32_t recordId, ppView* paren
                                                  const char* record, zelvproShapeFil& shapes)
     : zelvproRoomWindow(recordId, parent, frame, record, shapes) {
   kind = kType;
-  // The position takes it at the first geometry invalidation.
-  heightAboveFloor = DefaultHeightAboveFloor();
+  // The window's constructor stood it at the windows' height: it stands at its own from the start, so
+  // that its panel, its 3D body and its document record agree before anything rebuilds it.
+  heightAboveFloor = position.y = DefaultHeightAboveFloor();
 }
 
 zelvproStructureElement::zelvproStructureElement(ppView* parent, ppDatafile& module, bool refresh)

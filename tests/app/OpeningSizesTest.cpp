@@ -29,6 +29,8 @@
 #include "elements/base/iElementHost.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/units/zelvproDoor.h"
+#include "elements/units/zelvproRoomWindow.h"
+#include "elements/units/zelvproStructureElement.h"
 #include "framework/ppPropertyDataUnit.h"
 #include "framework/ppRegion.h"
 #include "platform/PngFile.h"
@@ -57,11 +59,11 @@ class OpeningSizesTest : public apptest::StartedProgramTest {
     return back_ != nullptr;
   }
 
-  // Pulls `item` of the Openings group onto the back wall, `along` millimetres from the face's start
-  // (the pointer 300 mm into the room); the opening it seated there.
-  zelvproDoor* DropOnTheBackWall(const char* item, float along) {
+  // Pulls `item` of the palette's group `group` onto the back wall, `along` millimetres from the face's
+  // start (the pointer 300 mm into the room); the opening it seated there.
+  zelvproDoor* DropOnTheBackWall(const char* item, float along, const char* group = "Openings") {
     const std::vector<zelvproDoor*> before = All<zelvproDoor>(*room_);
-    DropFromPalette("Openings", item, Pixel(back_->Edge().start + ppVector3(along, 0.0f, 300.0f)));
+    DropFromPalette(group, item, Pixel(back_->Edge().start + ppVector3(along, 0.0f, 300.0f)));
     for (zelvproDoor* opening : All<zelvproDoor>(*room_))
       if (std::find(before.begin(), before.end(), opening) == before.end()) return opening;
     return nullptr;
@@ -171,6 +173,11 @@ class OpeningSizesTest : public apptest::StartedProgramTest {
   static ppVector2 Body(zelvproElement& opening) {
     const ppBounds3 box = opening.GetBounds(0, 0xC0);
     return ppVector2(2 * box.half.x, 2 * box.half.y);
+  }
+  // Where the opening's 3D body begins above the floor (millimetres).
+  static float BodyBottom(zelvproElement& opening) {
+    const ppBounds3 box = ppBounds3::Transformed(PlanMatrix(&opening), opening.GetBounds(0, 0xC0));
+    return box.centre.y - box.half.y;
   }
   // The width of the opening's outline on the plan, window pixels (its hit region less 2 pixels a side).
   static int32_t OutlinePixels(zelvproElement& opening) {
@@ -419,6 +426,70 @@ TEST_F(OpeningSizesTest, AnOpeningWidenedAtTheWallsEndStaysInsideTheWall) {
     Send(zelvproCanvas::kUndo);
     plat::LayerClock::Advance(2000);
   }
+}
+
+// Pillars from Room Design's Structures group stand at the structure elements' height above the floor
+// (100 mm after start, then the last one typed in a pillar's panel) in their panels, positions and 3D
+// bodies, and a window dropped after them at the windows' own; a plan saved with them opens with each
+// at the height it holds, one at 1000 mm (as earlier plans hold their pillars) included.
+TEST_F(OpeningSizesTest, PillarsStandAtTheStructuresHeightAboveTheFloorAndKeepItInTheirPlan) {
+  plat::SetVirtualScreenSize(1280, 1024);
+  StartOnThePlan();
+  ASSERT_TRUE(OpenRoomDesign());
+  // Its height, its 3D body's foot and, with `panel`, its panel's Above floor row (it is clicked when
+  // it is not the one selected).
+  const auto stands = [](zelvproDoor& opening, float height, bool panel, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_FLOAT_EQ(opening.GetPosition().y, height);
+    EXPECT_NEAR(BodyBottom(opening), height, 0.5f) << "its 3D body";
+    if (!panel) return;
+    if (!opening.IsSelected()) apptest::ClickUnit(opening);
+    ppEditTextField* field = Field("AboveFloor");
+    ASSERT_NE(field, nullptr) << "no Above floor row in its panel";
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%d mm", int(height));
+    EXPECT_EQ(Vcon::Utf8FromUtf16(std::u16string(field->GetControlText().c_str())), shown) << "its panel";
+  };
+
+  zelvproDoor* first = DropOnTheBackWall("VH-PIL", 1300.0f, "Structures");
+  ASSERT_NE(first, nullptr) << "the pillar was not seated on the back wall";
+  ASSERT_EQ(first->kind, zelvproStructureElement::kType);
+  std::printf("[ measured ] the first pillar stands %.1f mm above the floor, its body from %.1f mm\n",
+              first->GetPosition().y, BodyBottom(*first));
+  stands(*first, 100.0f, true, "the first pillar");
+
+  // A height typed in a pillar's panel is the next pillar's, not the next window's.
+  zelvproDoor* typed = DropOnTheBackWall("VH-PIL", 3000.0f, "Structures");
+  ASSERT_NE(typed, nullptr);
+  stands(*typed, 100.0f, false, "the second pillar");
+  ClickInto("AboveFloor");
+  TypeKeys("250", plat::VK_RETURN);
+  stands(*typed, 250.0f, true, "the second pillar after 250 was typed");
+  zelvproDoor* third = DropOnTheBackWall("VH-PIL", 3400.0f, "Structures");
+  ASSERT_NE(third, nullptr);
+  stands(*third, 250.0f, true, "the pillar dropped after 250 was typed");
+  zelvproDoor* window = DropOnTheBackWall("VH-WN120", 1700.0f);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->kind, zelvproRoomWindow::kType);
+  stands(*window, 1000.0f, true, "the window dropped after them");
+
+  // Plans saved so far hold their pillars at 1000 mm: this one stands as they do.
+  auto* earlier = static_cast<zelvproStructureElement*>(third);
+  earlier->heightAboveFloor = 1000.0f;
+  earlier->SetPosition(ppVector3(earlier->GetPosition().x, 1000.0f, earlier->GetPosition().z));
+
+  window = SaveAndReopen("pillars.qxf", zelvproRoomWindow::kType);
+  ASSERT_NE(window, nullptr) << "the window came back";
+  stands(*window, 1000.0f, false, "the window reopened");
+  std::vector<zelvproDoor*> pillars;
+  for (zelvproDoor* opening : All<zelvproDoor>(*room_))
+    if (opening->kind == zelvproStructureElement::kType) pillars.push_back(opening);
+  ASSERT_EQ(pillars.size(), 3u);
+  std::sort(pillars.begin(), pillars.end(),
+            [](zelvproDoor* a, zelvproDoor* b) { return a->GetPosition().x < b->GetPosition().x; });
+  stands(*pillars[0], 100.0f, false, "the first pillar reopened");
+  stands(*pillars[1], 250.0f, false, "the second pillar reopened");
+  stands(*pillars[2], 1000.0f, true, "the pillar saved at 1000 mm reopened");
 }
 
 }  // namespace

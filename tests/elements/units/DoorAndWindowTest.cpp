@@ -191,6 +191,7 @@ TEST_F(UnitsTest, WindowsAndStructureElementsKeepTheirHeightsAboveTheFloor) {
 
   auto structure = MakeAs<zelvproStructureElement>(db, structureItem);
   ASSERT_NE(structure, nullptr);
+  EXPECT_EQ(structure->GetPosition().y, 100.0f) << "not at its own height from the start";
   structure->InvalidateGeometry();
   EXPECT_EQ(structure->GetPosition().y, 100.0f);
   EXPECT_FLOAT_EQ(MakeAs<zelvproRoomWindow>(db, windowItem)->GetPosition().y, 900.6f);
