@@ -561,8 +561,9 @@ TEST_F(DemoLineEditsTest, APlanSavedBeforeTypedTextsWereKeptOpensWithTextsThatFo
     std::string text, later;
     double price;
   };
-  for (const Case& c : {Case{"built in Midnight, saved in Snow", "Midnight", "Snow", "Midnight", snow, midnight, 1295.0},
-                        Case{"built in Snow, saved in Midnight", "Snow", "Midnight", "Snow", midnight, snow, 1395.0}}) {
+  for (const Case& c :
+       {Case{"built in Midnight, saved in Snow", "Midnight", "Snow", "Midnight", snow, midnight, 1295.0},
+        Case{"built in Snow, saved in Midnight", "Snow", "Midnight", "Snow", midnight, snow, 1395.0}}) {
     SCOPED_TRACE(c.step);
     placed_.clear();
     calc_->DeleteAllLines();
