@@ -2,7 +2,9 @@
 // with Enter: it stays on the unit's line through what the salesperson does next (another unit
 // placed, the unit dragged, a finish dropped on it and that undone, the autosave, a save and the plan
 // opened again, the plan resumed from its autosave) and goes into the e-mailed order's shopping list;
-// emptied, the line shows the catalogue's text again.
+// emptied, the line shows the catalogue's text again. A text and a discount on a unit's line stay
+// that unit's when a turn or a delete renumbers the units and the plan is saved before the list is
+// shown again.
 #include <gtest/gtest.h>
 
 #include <cmath>
