@@ -283,7 +283,9 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // (replacing what it held), followed by the plan's lines that carry a discount or a typed text of
   // their own (with an empty element list; "ttext" the typed text, else empty), and the kept lines no
   // rebuild has taken yet. `into` is not owned.
-  // A reader that takes only the user's line types passes over the plan's lines.
+  // A reader that takes only the user's line types passes over the plan's lines. The lines are
+  // packed as last built: the document packs them right after rebuilding the list, so that each names
+  // its unit's number and keys as the plan then stands (an open finds a kept line by them).
   void PackUserLines(Handle into);
   // Appends the user's lines that `from` holds (in the form PackUserLines writes; lines of other
   // types and unreadable rest are passed over), each with a fresh id from the layer palette's running
@@ -402,6 +404,10 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   KeptEdits ClaimKeptEdits(char* n, const LineRefs& nRefs, bool byArticle);
   // Claims the kept line at `index` for the contribution in `n` (see ClaimKeptEdits).
   KeptEdits TakeKeptEdits(size_t index, char* n, const LineRefs& nRefs);
+  // Whether the text of kept line `k` is the catalogue's text for the line as it was stored (its
+  // price record's text or SKU, short or in the long form, or its unit's name), not one the user
+  // typed; read from the catalogue database the line names.
+  bool IsStoredCatalogueText(char* k);
 
   // ---- Building (zelvproCalculatorFilBuild.cpp).
   // One entry of a rearranged list: an existing line by its position, or a new packed record

@@ -7,6 +7,7 @@
 #include "calculation/zelvproCalculatorFil.h"
 #include "catalogue/databases/zelvDatabase.h"
 #include "catalogue/records/zelvproPriceFil.h"
+#include "catalogue/records/zelvproUnitFil.h"
 #include "database/ppDatafileExport.h"
 #include "elements/base/iApplicationSettings.h"
 #include "elements/base/zelvproElement.h"
@@ -379,10 +380,12 @@ zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::TakeKeptEdits(size_t index
   const ppMoney price = Money(n, kPrice);
   if (edits.percent != 0.0f && !price.IsNull() && price.Raw() != Money(k, kPrice).Raw())
     edits.discount = PercentOf(price, edits.percent);
-  // A stored text is the user's (see PackUserLines); one equal to the catalogue's is none (a line
-  // stored before texts were kept holds the catalogue's).
+  // A stored text is the user's (see PackUserLines), unless it is the catalogue's: the one the line
+  // shows now, or the one of the line as it was stored (a plan saved before typed texts were kept
+  // holds the text of its line's last build, which may name a finish the unit no longer has).
   const Vcon::WString text = Wide(k, kText);
-  if (!text.empty() && IsOwnLine(n, nRefs) && text != Wide(n, kText)) nRefs.element->SetLineText(text);
+  if (!text.empty() && IsOwnLine(n, nRefs) && text != Wide(n, kText) && !IsStoredCatalogueText(k))
+    nRefs.element->SetLineText(text);
   // The units of a line of several pieces each take their part of it.
   DecimalNumber& left = keptLeft_[index];
   left -= Quantity(n, kPieces);
@@ -397,6 +400,31 @@ zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::TakeKeptEdits(size_t index
   DisposeRecordBuffer(k);
   kept_[index] = nullptr;
   return edits;
+}
+
+bool zelvproCalculatorFil::IsStoredCatalogueText(char* k) {
+  zelvDatabase* db = FindDatabase(Long(k, kDatabaseId));
+  if (db == nullptr) return false;
+  const Vcon::WString text = Wide(k, kText);
+  CalculationCatalogViews::Views& views = views_.For(*db);
+  // A unit priced through its parts is named by its unit.
+  Vcon::WString unitNumber;
+  if (CalculationCatalogViews::Read(*views.units, Long(k, kUnitId))) {
+    const char* unit = views.units->GetRecordBuffer();
+    if (text == views.unitName.WideText(unit)) return true;
+    unitNumber = views.unitNumber.WideText(unit);
+  }
+  if (!CalculationCatalogViews::Read(*views.prices, Long(k, kPriceId))) return false;
+  const char* price = views.prices->GetRecordBuffer();
+  Vcon::WString item = views.priceText.WideText(price);
+  if (item.empty()) item = Vcon::WString(views.sku.Text(price));
+  if (text == item) return true;
+  // The long item text: the unit's number, the price's text and the unit's sizes, a line each.
+  Vcon::WString head = unitNumber;
+  head += u"\r\n";
+  head += item;
+  head += u"\r\n";
+  return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
 }
 
 void zelvproCalculatorFil::ForgetKeptDiscounts() {

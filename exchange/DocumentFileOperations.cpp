@@ -105,13 +105,24 @@ void DocumentFileOperations::PrepareForSave(Handle into) {
   document_.StoreStateFlags();
   RecordField(document_, "lastDirectory").SetWideText(record, lastDirectory_);
   RecordField(document_, "lastView").SetLong(record, steps_.ViewMode());
+  const Vcon::WString shoppingList = PackPriceList();
+  document_.PrepareForPacking();
+  RecordField(document_, "xmlExport").SetWideText(record, shoppingList);
+  MemSetSize(into, 0);
+  document_.PackRecord(nullptr, into);
+}
+
+Vcon::WString DocumentFileOperations::PackPriceList() {
+  // The list as last built may name the units by numbers a turn, a move or a delete has since given
+  // to other units, and by finishes since painted over: its edits are packed only after the list is
+  // made again from the plan as it stands, where each line is its unit's by the unit itself. The
+  // shopping list's build is that rebuild (numbering first); a numbering still waiting runs before it.
+  steps_.RunWaitingNumbering();
+  Vcon::WString shoppingList = BuildShoppingListXml(clock_);
   // Without a price list the field keeps the lines the document came with.
   if (zelvproCalculatorFil* lines = PriceListTable())
     if (Handle kept = UserLinesField(document_)) lines->PackUserLines(kept);
-  document_.PrepareForPacking();
-  RecordField(document_, "xmlExport").SetWideText(record, BuildShoppingListXml(clock_));
-  MemSetSize(into, 0);
-  document_.PackRecord(nullptr, into);
+  return shoppingList;
 }
 
 void DocumentFileOperations::PackWithViewValues(Handle into) {

@@ -101,6 +101,11 @@ class DocumentFileOperations : public iDocumentLoader {
   void SetLastDirectory(const Vcon::WString& folder) { lastDirectory_ = folder; }
 
  private:
+  // Brings the price list up to the plan (the numbering that waits, then the rebuild), packs the
+  // user's lines and the edits on the units' lines into the document's "calculation" field, and
+  // answers the shopping list of that same list. Every pack of the document (save, save as, the
+  // autosave, the server and the orders) goes through here.
+  Vcon::WString PackPriceList();
   bool ResumeFrom(Handle packed);
   void StartDialogsInLastDirectory() const;
 

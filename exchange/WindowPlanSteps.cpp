@@ -14,6 +14,7 @@
 #include "catalogue/records/zelvproDocModuleFil.h"
 #include "catalogue/records/zelvproTagFil.h"
 #include "elements/base/iWorktopBuilder.h"
+#include "elements/base/qxAssignEnumNumbers.h"
 #include "elements/base/zelvproLayerPalette.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/base/zelvproTopCanvas.h"
@@ -57,6 +58,17 @@ void WindowPlanSteps::SaveTrees(zelvproDocFil& document) {
   if (window == nullptr) return;
   SaveTreeInto(window->NewRoomCanvas(), document.RoomTable());
   SaveTreeInto(window->TopCanvas(), document.FurnitureTable());
+}
+
+void WindowPlanSteps::RunWaitingNumbering() {
+  zelvproWindow* window = window_();
+  zelvproElement* plan = window != nullptr ? window->TopCanvas() : nullptr;
+  if (plan == nullptr || !qxAssignEnumNumbers::Scheduled()) return;
+  // The sweeper still runs later and finds the same numbers.
+  zelvproElement::SetMuted(true);
+  plan->Resnap();
+  qxAssignEnumNumbers::NumberChildren(*plan);
+  zelvproElement::SetMuted(false);
 }
 
 zelvproEditorScroller* WindowPlanSteps::Scroller() const {

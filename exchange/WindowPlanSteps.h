@@ -24,6 +24,8 @@ class WindowPlanSteps : public iDocumentPlanSteps {
 
   void RemoveGeneratedElements() override;
   void SaveTrees(zelvproDocFil& document) override;
+  // The top canvas's numbering, muted, when its sweeper is posted and has not run.
+  void RunWaitingNumbering() override;
   // Empties both canvases and their undo stacks and the price list, then builds the room canvas
   // from "room" and the top canvas from "furniture", re-snaps both and redraws the 3D view. The tag
   // table is reloaded from its blob.

@@ -20,6 +20,9 @@ class iDocumentPlanSteps {
   // Each plan canvas saves its element tree into its module table (first canvas, first table), and
   // both tables are written back into their blobs.
   virtual void SaveTrees(zelvproDocFil& /*document*/) {}
+  // Runs the numbering of the plan's units now when a numbering waits to run (the plan was edited
+  // since), as its sweeper does: the units re-snapped, then numbered.
+  virtual void RunWaitingNumbering() {}
   // Rebuilds both plan canvases from the module tables just unpacked: empty undo stacks, re-snapped
   // trees, the price list emptied, the 3D view redrawn.
   virtual void RebuildFromTables(zelvproDocFil& /*document*/) {}

@@ -2,10 +2,14 @@
 // with Enter: it stays on the unit's line through what the salesperson does next (another unit
 // placed, the unit dragged, a finish dropped on it and that undone, the autosave, a save and the plan
 // opened again, the plan resumed from its autosave) and goes into the e-mailed order's shopping list;
-// emptied, the line shows the catalogue's text again.
+// emptied, the line shows the catalogue's text again. A text and a discount on a unit's line stay
+// that unit's when a turn or a delete renumbers the units and the plan is saved before the list is
+// shown again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +28,8 @@
 #include "catalogue/browser/qxCatalog.h"
 #include "catalogue/browser/qxNode.h"
 #include "catalogue/browser/qxTopNode.h"
+#include "catalogue/databases/CatalogDatabaseList.h"
+#include "catalogue/databases/zelvDatabase.h"
 #include "catalogue/records/RecordField.h"
 #include "catalogue/records/zelvproDocFil.h"
 #include "controls/ppConfigurator.h"
@@ -37,6 +43,9 @@
 #include "exchange/MailProvider.h"
 #include "exchange/OrderDocument.h"
 #include "exchange/WindowPlanSteps.h"
+#include "elements/base/RotationStep.h"
+#include "foundation/TolerantMath.h"
+#include "foundation/LocaleNumbers.h"
 #include "foundation/PosixPath.h"
 #include "foundation/TextsById.h"
 #include "framework/ppRegion.h"
@@ -61,12 +70,18 @@ class LineTextTest : public apptest::StartedProgramTest {
   }
   // Base unit `item` pulled onto the floor where the plan has room for it; the unit placed.
   zelvproElement* Place(const char* item) {
+    return Place("Base", item, {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}});
+  }
+  // `item` of the palette's group `group` pulled onto the first of the floor points `at` (fractions
+  // of the room's floor) where the plan has room for it; the unit placed.
+  zelvproElement* Place(const char* group, const char* item,
+                        std::initializer_list<std::pair<float, float>> at) {
     zelvproTopCanvas* plan = zelvproEditorScroller::MainCanvas();
     if (plan == nullptr) return nullptr;
     std::set<ppView*> before;
     for (int32_t i = 0; i < plan->Subviews().Count(); ++i) before.insert(plan->Subviews().At(i));
-    for (auto [fx, fz] : {std::pair{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}}) {
-      DropFromPalette("Base", item, OnFloor(fx, fz));
+    for (auto [fx, fz] : at) {
+      DropFromPalette(group, item, OnFloor(fx, fz));
       if (size_t(plan->Subviews().Count()) > before.size()) break;
     }
     for (int32_t i = 0; i < plan->Subviews().Count(); ++i)
@@ -128,6 +143,92 @@ class LineTextTest : public apptest::StartedProgramTest {
     }
     Send(zelvproViewBar::kTopColourCommand);
     return found;
+  }
+
+  // The figures of a unit's own line and of the whole list, as the price list view shows them.
+  struct Figures {
+    int32_t lines = 0;  // the unit's own lines
+    std::string text, percent;
+    double total = 0.0, listTotal = 0.0;
+    int32_t withText = 0;  // lines of the list whose text is the one asked about
+  };
+  // The figures of each of `units`, read in one visit to the price list view (the plan view comes
+  // back afterwards); `text` is the text counted over the whole list.
+  std::vector<Figures> FiguresOf(std::initializer_list<const zelvproElement*> units,
+                                 const std::string& text) {
+    std::vector<Figures> out(units.size());
+    Send(zelvproViewBar::kItemListCommand);
+    if (zelvproCalculatorList* pane = zelvproCalculatorList::Current()) {
+      Line& lines = pane->LineFile();
+      lines.BeginAccess();
+      const auto money = [&](const char* field) {
+        return ppMoney::FromRaw(RecordField(lines, field).MoneyRaw(lines.GetRecordBuffer())).ToDouble();
+      };
+      Figures list;
+      for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+        lines.ReadRecordAt(i, nullptr);
+        const char* b = lines.GetRecordBuffer();
+        if (RecordField(lines, "type").Long(b) == Line::kTotalLine) list.listTotal = money("total");
+        if (Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(b)) == text) ++list.withText;
+      }
+      size_t at = 0;
+      for (const zelvproElement* unit : units) {
+        Figures& figures = out[at++];
+        figures.listTotal = list.listTotal;
+        figures.withText = list.withText;
+        for (int32_t i = 0; (i = OwnLine(*pane, unit, i)) >= 0; ++i) {
+          ++figures.lines;
+          lines.GoToItem(i);
+          figures.text = Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(lines.GetRecordBuffer()));
+          figures.total = money("total");
+          figures.percent = lines.GetValue(lines.IndexOf("discountPct")).AsString().c_str();
+        }
+      }
+    }
+    Send(zelvproViewBar::kTopColourCommand);
+    return out;
+  }
+  // The Total of the list as last built (by a save, say), read without showing the list.
+  static double ListTotal() {
+    zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+    if (pane == nullptr) return 0.0;
+    Line& lines = pane->LineFile();
+    lines.BeginAccess();
+    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+      lines.ReadRecordAt(i, nullptr);
+      const char* b = lines.GetRecordBuffer();
+      if (RecordField(lines, "type").Long(b) == Line::kTotalLine)
+        return ppMoney::FromRaw(RecordField(lines, "total").MoneyRaw(b)).ToDouble();
+    }
+    return 0.0;
+  }
+  static int32_t NumberOf(zelvproElement* unit) { return unit->GetValueByName("EnumNumber").ToLong(); }
+  // In the price list view: the fields of the unit's own line written with the texts given, as the
+  // line panel's fields write what was typed into them; the plan view comes back afterwards (and the
+  // list is rebuilt when it is next shown).
+  void WriteOnLine(const zelvproElement* unit,
+                   std::initializer_list<std::pair<const char*, const char16_t*>> fields) {
+    Send(zelvproViewBar::kItemListCommand);
+    zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+    ASSERT_NE(pane, nullptr);
+    const int32_t line = OwnLine(*pane, unit);
+    ASSERT_GE(line, 0) << "the unit has no line";
+    Line& lines = pane->LineFile();
+    for (const auto& [field, text] : fields) {
+      lines.GoToItem(line);
+      lines.SetValue(lines.IndexOf(field), ppParameter(Vcon::WString(text)));
+    }
+    Send(zelvproViewBar::kTopColourCommand);
+  }
+  // The record number of the finish named `name` in the main catalogue; 0 when none is.
+  static int32_t FinishNamed(const char* name) {
+    ppDatafile colours("qxColorCatalog", *MainCatalogDatabase);
+    colours.SelectAll();
+    for (int32_t i = 0; i < colours.GetSelectedCount(); ++i) {
+      colours.ReadRecordAt(i, nullptr);
+      if (RecordField(colours, "name").Text(colours.GetRecordBuffer()) == name) return colours.RecordIdAt(i);
+    }
+    return 0;
   }
 
   // In the price list view: the unit's line clicked, `text` typed into its panel's item text over
@@ -312,6 +413,134 @@ TEST_F(LineTextTest, ATextTypedOnAUnitsLineStaysThroughEveryRebuildAndGoesIntoTh
 
   TypeOnLine(unit, u"");
   EXPECT_EQ(LineOf(unit).text, catalogue) << "emptied";
+}
+
+// A discount and a text typed on a unit's line stay that unit's when an edit renumbers the units
+// after the list was last shown and the plan is saved at once: a Base unit 80 turned half round with
+// the turn button before the sink, whose line has them; then a base unit deleted before two Wall
+// unit 60 of two finishes, the Snow one's line with them, saved, and again into the autosave file.
+// Each line is found by its unit after the plan is opened again, never by its number, and the
+// kitchen's total is the one of the save.
+TEST_F(LineTextTest, EditsOnAUnitsLineStayWithItsUnitThroughARenumberingAndASaveMadeAtOnce) {
+  const std::filesystem::path plan = DemoPlan();
+  Start(plan.string());
+  Send(zelvproViewBar::kTopColourCommand);
+  const std::string percent = "-10" + std::string(1, LocaleDecimalChar()) + "00";
+  const std::string none = "0" + std::string(1, LocaleDecimalChar()) + "00";
+  const auto reopen = [&] {
+    ASSERT_TRUE(app_->HandOver("\"" + plan.string() + "\""));
+    plat::HeadlessDriver::RunUntilIdle();
+  };
+
+  // (a) The sink, and the Base unit 80 a little to its left in another row: numbered before it.
+  zelvproElement* sink = Place("Base", "VH-S80", {{0.5f, 0.8f}});
+  zelvproElement* base = Place("Base", "VH-B80", {{0.45f, 0.45f}, {0.45f, 0.5f}, {0.45f, 0.55f}});
+  ASSERT_NE(sink, nullptr);
+  ASSERT_NE(base, nullptr);
+  const std::string sinkText = "Sink 80 customer A";
+  WriteOnLine(sink, {{"ttext", u"Sink 80 customer A"}, {"discountPct", u"-10"}});
+  const Figures typed = FiguresOf({sink}, sinkText)[0];
+  ASSERT_EQ(typed.text, sinkText);
+  ASSERT_EQ(typed.percent, percent);
+  // Turned half round by the turn button (its step set to 180 degrees in the rotation panel): its
+  // corner of origin passes the sink's, which is numbered first now. Saved without showing the list.
+  const int32_t numberBefore = NumberOf(sink);
+  apptest::ClickUnit(*base);
+  const float step = RotationStep();
+  SetRotationStep(geom::kPiF);
+  Send(zelvproCanvas::kTurnClockwise);
+  SetRotationStep(step);
+  ASSERT_NEAR(base->GetAngle(), geom::kPiF, 0.001f);
+  ASSERT_NE(NumberOf(sink), numberBefore) << "the turn did not renumber the sink";
+  Send(zelvproWindow::kSave);
+  ASSERT_FALSE(DocumentRecordFile->IsModified());
+  const double savedTotal = ListTotal();
+  EXPECT_DOUBLE_EQ(savedTotal, typed.listTotal) << "a turn changes no price";
+
+  reopen();
+  zelvproTopCanvas* canvas = zelvproEditorScroller::MainCanvas();
+  sink = apptest::OnlyUnitNamed(*canvas, "S80");
+  base = apptest::OnlyUnitNamed(*canvas, "B80");
+  ASSERT_NE(sink, nullptr);
+  ASSERT_NE(base, nullptr);
+  const std::vector<Figures> reopened = FiguresOf({sink, base}, sinkText);
+  EXPECT_EQ(reopened[0].text, sinkText);
+  EXPECT_EQ(reopened[0].percent, percent);
+  EXPECT_DOUBLE_EQ(reopened[0].total, typed.total);
+  EXPECT_EQ(reopened[0].withText, 1) << "the text on one line only";
+  EXPECT_DOUBLE_EQ(reopened[0].listTotal, savedTotal);
+  EXPECT_EQ(reopened[1].percent, none) << "the Base unit 80's line has no discount";
+
+  // (b) Two Wall unit 60, Snow and Midnight, numbered after every base unit.
+  zelvproElement* snow = Place("Wall", "VH-W60", {{0.7f, 0.3f}, {0.8f, 0.2f}});
+  zelvproElement* midnight = Place("Wall", "VH-W60", {{0.85f, 0.55f}, {0.2f, 0.3f}});
+  ASSERT_NE(snow, nullptr);
+  ASSERT_NE(midnight, nullptr);
+  midnight->ApplyColorRecord(FinishNamed("Midnight"), MainCatalogDatabase, -1);
+  const auto finishes = [](zelvproElement* unit) {
+    std::vector<int32_t> ids;
+    for (int32_t k = 1; k <= 4; ++k) ids.push_back(unit->GetColorRecordIdClamped(k));
+    return ids;
+  };
+  const std::vector<int32_t> snowFinishes = finishes(snow), midnightFinishes = finishes(midnight);
+  ASSERT_NE(snowFinishes, midnightFinishes) << "the finish was not painted";
+  const std::string wallText = "Snow wall unit A";
+  WriteOnLine(snow, {{"ttext", u"Snow wall unit A"}, {"discountPct", u"-10"}});
+  const std::vector<Figures> wallTyped = FiguresOf({snow, midnight}, wallText);
+  ASSERT_EQ(wallTyped[0].percent, percent);
+  const int32_t snowNumber = NumberOf(snow);
+  const ppVector3 snowAt = snow->GetPosition();
+  // The two Wall unit 60 of the plan opened again, by their finishes (and the Snow one, beside the
+  // plan's own Snow one in the corner, by where it stands); the Snow one's line has the edits.
+  const auto expectWallLines = [&](double listTotal, const char* step) {
+    SCOPED_TRACE(step);
+    canvas = zelvproEditorScroller::MainCanvas();
+    snow = midnight = nullptr;
+    for (zelvproElement* unit : apptest::UnitsNamed(*canvas, "W60")) {
+      const ppVector3 at = unit->GetPosition();
+      if (finishes(unit) == snowFinishes && std::abs(at.x - snowAt.x) < 1.0f &&
+          std::abs(at.z - snowAt.z) < 1.0f)
+        snow = unit;
+      if (finishes(unit) == midnightFinishes) midnight = unit;
+    }
+    ASSERT_NE(snow, nullptr);
+    ASSERT_NE(midnight, nullptr);
+    const std::vector<Figures> now = FiguresOf({snow, midnight}, wallText);
+    EXPECT_EQ(now[0].text, wallText);
+    EXPECT_EQ(now[0].percent, percent);
+    EXPECT_DOUBLE_EQ(now[0].total, wallTyped[0].total);
+    EXPECT_EQ(now[1].text, wallTyped[1].text);
+    EXPECT_EQ(now[1].percent, none);
+    EXPECT_DOUBLE_EQ(now[1].total, wallTyped[1].total);
+    EXPECT_EQ(now[0].withText, 1) << "the text on one line only";
+    EXPECT_DOUBLE_EQ(now[0].listTotal, listTotal);
+  };
+  // The base unit turned in (a) deleted: every wall unit moves a number down. Saved at once.
+  apptest::ClickUnit(*base);
+  Send(zelvproCanvas::kDelete);
+  ASSERT_EQ(apptest::OnlyUnitNamed(*canvas, "B80"), nullptr) << "the base unit was not deleted";
+  ASSERT_NE(NumberOf(snow), snowNumber) << "the delete did not renumber the wall units";
+  Send(zelvproWindow::kSave);
+  const double deletedTotal = ListTotal();
+  reopen();
+  expectWallLines(deletedTotal, "deleted, saved, opened again");
+
+  // The sink, a base unit too, deleted, and the plan resumed from the autosave written at once.
+  canvas = zelvproEditorScroller::MainCanvas();
+  sink = apptest::OnlyUnitNamed(*canvas, "S80");
+  ASSERT_NE(sink, nullptr);
+  const int32_t renumbered = NumberOf(snow);
+  apptest::ClickUnit(*sink);
+  Send(zelvproCanvas::kDelete);
+  ASSERT_EQ(apptest::OnlyUnitNamed(*canvas, "S80"), nullptr) << "the sink was not deleted";
+  ASSERT_NE(NumberOf(snow), renumbered) << "the delete did not renumber the wall units";
+  Send(zelvproWindow::kWriteAutoSave);
+  const double autosavedTotal = ListTotal();
+  WindowPlanSteps steps(*app_->DocumentWindow());
+  DocumentFileOperations operations(*DocumentRecordFile, steps);
+  ASSERT_TRUE(operations.ResumeFromAutoSave());
+  plat::HeadlessDriver::RunUntilIdle();
+  expectWallLines(autosavedTotal, "deleted, autosaved, resumed");
 }
 
 }  // namespace

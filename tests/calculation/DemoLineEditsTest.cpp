@@ -87,14 +87,40 @@ class DemoLineEditsTest : public DemoCalculationTest {
     Handle kept = nullptr;
     Vcon_HandleManager::MemNew(&kept, 0);
     calc_->PackUserLines(kept);
+    Reopen(kept, units, front);
+    MemDispose(kept);
+  }
+  // The plan made anew as an open makes it, its list holding the lines `kept` holds.
+  void Reopen(Handle kept, const std::vector<std::pair<const char*, int32_t>>& units, const char* front) {
     placed_.clear();
     calc_->DeleteAllLines();
     for (const auto& [name, number] : units) PlaceNumbered(name, number);
     if (front != nullptr) placed_.front()->ApplyColorRecord(ColourNamed(front), db_.get(), -1);
     calc_->DeleteAllLines();  // the load builds no lines; the window's first rebuild does
     calc_->AppendUserLines(kept);
-    MemDispose(kept);
   }
+  // The lines as the code before typed texts were kept packed them into `into`: the user's lines,
+  // then every unit line with a discount as it was last built, the text it showed included.
+  void PackAsEarlierCode(Handle into) {
+    MemSetSize(into, 0);
+    ppEmbeddedData stored(Calc::kLayout, *db_, into, nullptr);
+    calc_->BeginAccess();
+    char* b = calc_->NewRecordBuffer();
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, b);
+      const int32_t type = Long(b, "type");
+      const bool discounted = RecordField(*calc_, "discount").MoneyRaw(b) != 0 ||
+                              RecordField(*calc_, "discountPct").Double(b) != 0.0;
+      if (!Calc::IsUserLineType(type) && !(Calc::IsElementLineType(type) && discounted)) continue;
+      if (Handle list = RecordField(*calc_, "elements").Data(b)) MemSetSize(list, 0);
+      for (const char* word : {"db", "element"}) RecordField(*calc_, word).SetLong(b, 0);
+      stored.InsertRecordAt(-1, b);
+    }
+    calc_->ForgetBuffer(b);
+    calc_->DisposeRecordBuffer(b);
+    stored.SaveToBlob();
+  }
+  std::string Utf8(int32_t line) { return Vcon::Utf8FromUtf16(TextOf(line)); }
 };
 
 TEST_F(DemoLineEditsTest, AnEmptiedOrUnreadableDiscountOrVatPercentageIsNoneAndTheTotalStays) {
@@ -516,6 +542,115 @@ TEST_F(DemoLineEditsTest, ATextTypedOnASharedLineStaysWithEachOfItsUnits) {
   EXPECT_EQ(lines(), (Lines2{{"Left hinged", 2.0}, {Vcon::Utf8FromUtf16(catalogue), 1.0}})) << "opened again";
   const double price = Money(LineOf(Calc::kCalculationItem, b40, 0), "price");
   EXPECT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, b40, 0), "total"), 2 * price * 0.9);
+}
+
+// A plan saved by the code before typed texts were kept holds, for a unit line with a discount, the
+// text of the line's last build: the catalogue's, which names the finish the unit had then. Opened,
+// the line's text follows the unit's finish now and after (it was never the user's), while the
+// discount stays, the percentage of the price the finish has. A text stored with the keys of a line
+// whose catalogue text it is not (typed, or taken as typed by an open before this was told apart)
+// stays the user's until emptied.
+TEST_F(DemoLineEditsTest, APlanSavedBeforeTypedTextsWereKeptOpensWithTextsThatFollowTheFinishes) {
+  const int32_t w60 = UnitId("VH-W60");
+  const std::string snow = "Wall unit 60 cm", midnight = "Wall unit 60 cm, Midnight front";
+  struct Case {
+    const char* step;
+    const char* built;  // the front when the list was last built
+    const char* saved;  // painted after that, before the save
+    const char* after;  // painted once opened
+    std::string text, later;
+    double price;
+  };
+  for (const Case& c :
+       {Case{"built in Midnight, saved in Snow", "Midnight", "Snow", "Midnight", snow, midnight, 1295.0},
+        Case{"built in Snow, saved in Midnight", "Snow", "Midnight", "Snow", midnight, snow, 1395.0}}) {
+    SCOPED_TRACE(c.step);
+    placed_.clear();
+    calc_->DeleteAllLines();
+    zelvproTopViewElement& unit = PlaceNumbered("W60", 1);
+    PlaceNumbered("B40", 2);
+    unit.ApplyColorRecord(ColourNamed(c.built), db_.get(), -1);
+    Lines();
+    Type(LineOf(Calc::kCalculationItem, w60, 1), "discountPct", u"-10");
+    Lines();
+    unit.ApplyColorRecord(ColourNamed(c.saved), db_.get(), -1);
+    Handle kept = nullptr;
+    Vcon_HandleManager::MemNew(&kept, 0);
+    PackAsEarlierCode(kept);
+    Reopen(kept, {{"W60", 1}, {"B40", 2}}, c.saved);
+    MemDispose(kept);
+    Lines();
+    int32_t line = LineOf(Calc::kCalculationItem, w60, 1);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(Utf8(line), c.text) << "the text of the finish the unit has";
+    EXPECT_DOUBLE_EQ(Money(line, "total"), c.price * 0.9);
+    EXPECT_TRUE(placed_.front()->LineText().empty()) << "no text of the user's";
+    placed_.front()->ApplyColorRecord(ColourNamed(c.after), db_.get(), -1);
+    Lines();
+    EXPECT_EQ(Utf8(LineOf(Calc::kCalculationItem, w60, 1)), c.later) << "painted once opened";
+  }
+
+  // The Midnight text on a Snow unit's line, as a user types it or an open before this took it.
+  placed_.front()->ApplyColorRecord(ColourNamed("Snow"), db_.get(), -1);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", Vcon::WString(Vcon::Utf16FromUtf8(midnight)).c_str());
+  SaveAndReopen({{"W60", 1}, {"B40", 2}}, "Snow");
+  Lines();
+  EXPECT_EQ(Utf8(LineOf(Calc::kCalculationItem, w60, 1)), midnight) << "kept as the user's";
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", u"");
+  Lines();
+  EXPECT_EQ(Utf8(LineOf(Calc::kCalculationItem, w60, 1)), snow) << "emptied";
+}
+
+// A numbered unit's line with a discount and no text of the user's, painted and saved before the list
+// was built again: the save stores no text for it (the line still shows the catalogue's text of the
+// finish painted over), and opened, the line names the finish the unit has.
+TEST_F(DemoLineEditsTest, ALineWithADiscountOnlyIsStoredWithoutItsShownTextAndNamesTheFinishOnceOpened) {
+  const int32_t w60 = UnitId("VH-W60");
+  zelvproTopViewElement& unit = PlaceNumbered("W60", 1);
+  PlaceNumbered("B40", 2);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "discountPct", u"-10");
+  Lines();
+  unit.ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+  Handle kept = nullptr;
+  Vcon_HandleManager::MemNew(&kept, 0);
+  calc_->PackUserLines(kept);
+  {
+    ppEmbeddedData stored(Calc::kLayout, *db_, kept, nullptr);
+    stored.LoadFromBlob();
+    ASSERT_EQ(stored.GetRecordCount(), 1);
+    stored.ReadRecordAt(0, nullptr);
+    EXPECT_EQ(Vcon::Utf8FromUtf16(RecordField(stored, "ttext").WideText(stored.GetRecordBuffer())), "")
+        << "the shown text stored as the user's";
+  }
+  Reopen(kept, {{"W60", 1}, {"B40", 2}}, "Midnight");
+  MemDispose(kept);
+  Lines();
+  const int32_t line = LineOf(Calc::kCalculationItem, w60, 1);
+  ASSERT_GE(line, 0);
+  EXPECT_EQ(Utf8(line), "Wall unit 60 cm, Midnight front");
+  EXPECT_DOUBLE_EQ(Money(line, "total"), 1395.0 * 0.9);
+}
+
+// A plan whose kept line names a number that another unit holds when it is opened (saved from a list
+// built before a turn renumbered the units): the unit of that number, of another top view, gets
+// neither the discount nor the text.
+TEST_F(DemoLineEditsTest, AKeptLineGoesToNoUnitOfAnotherTopViewThatNowHoldsItsNumber) {
+  const int32_t w60 = UnitId("VH-W60"), b40 = UnitId("VH-B40");
+  PlaceNumbered("W60", 1);
+  PlaceNumbered("B40", 2);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "discountPct", u"-10");
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", u"Over the hob");
+  Lines();
+  SaveAndReopen({{"W60", 2}, {"B40", 1}}, nullptr);
+  Lines();
+  const int32_t line = LineOf(Calc::kCalculationItem, b40, 1);
+  ASSERT_GE(line, 0);
+  EXPECT_EQ(Utf8(line), "Base unit 40 cm");
+  EXPECT_DOUBLE_EQ(Money(line, "total"), Money(line, "price"));
+  EXPECT_TRUE(placed_.back()->LineText().empty());
 }
 
 }  // namespace
