@@ -476,6 +476,39 @@ TEST_F(View3DIslandSetTest, AClickOnACabinetTakesTheSetWhichMovesPaintsTurnsAndD
   ExpectWhole("drag undone");
   EXPECT_EQ(Places(), before) << "Undo did not put the set back";
 
+  // A drag over a selection that holds a cabinet alone (no click makes one) carries the whole set.
+  Plan().DoCommand(zelvproCanvas::kDeselectAll, 0);
+  pressed->Select(true);
+  canvas->StartMoveTask({canvas->PaneElementFor(pressed)}, canvas->PaneElementFor(pressed), from.x, from.y,
+                        false);
+  ASSERT_NE(Task(), nullptr);
+  plat::LayerClock::Advance(300);
+  plat::Desktop::MouseMove(Screen(to));
+  plat::HeadlessDriver::RunUntilIdle();
+  plat::LayerClock::Advance(300);
+  Button(to, false);
+  ExpectWhole("a cabinet dragged alone");
+  EXPECT_EQ(Places()[0] - before[0], step);
+  Undo();
+  EXPECT_EQ(Places(), before);
+
+  // With Alt the copy of the set is dragged, led by the pressed cabinet's copy; released where it was
+  // pressed, no copy stays.
+  Click(from);
+  Key(plat::VK_MENU, true);
+  plat::LayerClock::Advance(2000);
+  plat::Desktop::MouseMove(Screen(from));
+  Button(from, true);
+  auto* copying = dynamic_cast<zelvpro3DDraggerTask*>(Task());
+  ASSERT_NE(copying, nullptr);
+  ASSERT_NE(copying->Holders(), nullptr);
+  EXPECT_NE(copying->Holders()->Element(), set_);
+  EXPECT_EQ(copying->Reference()->GetSupervisor(), copying->Holders()->Element())
+      << "the pressed cabinet's copy does not lead";
+  Button(from, false);
+  Key(plat::VK_MENU, false);
+  ExpectWhole("an Alt press released");
+
   // Midnight painted on a cabinet's front paints the set; Undo gives every part every finish back.
   const std::vector<int32_t> finishes = Finishes();
   DropMidnight(FrontOf(pressed));
