@@ -15,14 +15,6 @@ bool zelvproPaneElement::IsSelected() { return element_->IsSelected(); }
 void zelvproPaneElement::Select() { element_->Select(true); }
 void zelvproPaneElement::Deselect() { element_->Deselect(true); }
 void zelvproPaneElement::DeselectOthers() { element_->DoCommand(zelvproCanvas::kDeselectAll, 0); }
-bool zelvproPaneElement::InGroup(const zelvproElement& element) {
-  for (ppView* v = element.GetSupervisor(); v != nullptr; v = v->GetSupervisor()) {
-    const auto* container = dynamic_cast<const zelvproElement*>(v);
-    if (container == nullptr) break;
-    if (container->kind == ElementKinds::kGroup) return true;
-  }
-  return false;
-}
 
 zelvproElement* zelvproPaneElement::OutermostGroupOf(zelvproElement* element) {
   zelvproElement* outermost = element;
@@ -36,7 +28,7 @@ zelvproElement* zelvproPaneElement::OutermostGroupOf(zelvproElement* element) {
 }
 
 i3DPaneElement* zelvproPaneElement::GroupSupervisor() {
-  if (!faceOf_ || !InGroup(*element_)) return nullptr;
+  if (!faceOf_ || OutermostGroupOf(element_) == element_) return nullptr;
   return faceOf_(dynamic_cast<zelvproElement*>(element_->GetSupervisor()));
 }
 

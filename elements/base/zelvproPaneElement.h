@@ -22,10 +22,9 @@ class zelvproPaneElement : public i3DPaneElement {
 
   zelvproElement* Element() const { return element_; }
 
-  // Whether the element lies inside a group (a set of units placed and moved as one): any of its
-  // containers below the canvas is one. Such an element is never moved, turned or deleted alone.
-  static bool InGroup(const zelvproElement& element);
-  // The outermost group that holds `element`, else the element itself.
+  // The outermost group (a set of units placed and moved as one) among `element`'s containers below
+  // the canvas, else the element itself. An element inside a group is never moved, turned or deleted
+  // alone.
   static zelvproElement* OutermostGroupOf(zelvproElement* element);
 
   bool IsSelected() override;
