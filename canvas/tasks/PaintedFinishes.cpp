@@ -1,5 +1,8 @@
 #include "canvas/tasks/PaintedFinishes.h"
 
+#include <functional>
+
+#include "elements/base/ElementChildren.h"
 #include "elements/base/zelvproElement.h"
 
 namespace {
@@ -7,20 +10,44 @@ namespace {
 // Bits 0 to 31 of a colour mask stand for colour groups 1 to 32.
 constexpr int32_t kGroupBits = 32;
 
+// Every element of `unit`'s tree, the unit first and each element before its children.
+void ForEachInTree(zelvproElement& unit, const std::function<void(zelvproElement&)>& fn) {
+  fn(unit);
+  ForEachChildElement(unit, [&](zelvproElement* child) { ForEachInTree(*child, fn); });
+}
+
 }  // namespace
 
-void PaintedFinishes::Keep(zelvproElement& unit) {
+PaintedFinishes::Before PaintedFinishes::Of(zelvproElement& part) {
   Before before;
-  before.own = unit.GetColorRecordIdClamped(unit.extraA);
-  const uint32_t groups = unit.CollectBitMask(false);
+  before.own = part.GetColorRecordIdClamped(part.extraA);
+  // The groups of its parts too: a set's own list of finishes (what its panel shows) holds the
+  // finishes of its cabinets' groups, which only a finish given through the set puts back there.
+  const uint32_t groups = part.CollectBitMask(true);
   for (int32_t bit = 0; bit < kGroupBits; ++bit)
-    if ((groups & (uint32_t{1} << bit)) != 0) before.groups.emplace_back(bit, unit.GetColorRecordId(bit + 1));
-  kept_.push_back(std::move(before));
+    if ((groups & (uint32_t{1} << bit)) != 0) before.groups.emplace_back(bit, part.GetColorRecordId(bit + 1));
+  return before;
+}
+
+void PaintedFinishes::Give(const Before& before, zelvproElement& part, zelvDatabase* source) {
+  // The own finish first over the whole part, then each group's over its parts.
+  part.ApplyColorRecord(before.own, source, -1);
+  for (const auto& [bit, colour] : before.groups)
+    part.ApplyColorRecord(colour, source, int32_t(uint32_t{1} << bit));
+}
+
+void PaintedFinishes::Keep(zelvproElement& unit) {
+  Tree tree;
+  ForEachInTree(unit, [&](zelvproElement& part) { tree.push_back(Of(part)); });
+  kept_.push_back(std::move(tree));
 }
 
 void PaintedFinishes::Restore(size_t i, zelvproElement& unit, zelvDatabase* source) const {
-  // The own finish first over the whole unit, then each group's over its parts.
-  unit.ApplyColorRecord(kept_[i].own, source, -1);
-  for (const auto& [bit, colour] : kept_[i].groups)
-    unit.ApplyColorRecord(colour, source, int32_t(uint32_t{1} << bit));
+  // A unit's finish reaches down to its parts: each part is given its own finishes after the unit's
+  // (and its container's) have been given, so the last word on every part is its own.
+  const Tree& tree = kept_[i];
+  size_t at = 0;
+  ForEachInTree(unit, [&](zelvproElement& part) {
+    if (at < tree.size()) Give(tree[at++], part, source);
+  });
 }

@@ -60,6 +60,21 @@ constexpr uint32_t Mode1Bit(int32_t k) { return 0x80000u << k; }
 constexpr int32_t kGroupA[] = {2241, 2245, 2249}, kGroupACommands[] = {3072, 3071, 3070};
 constexpr int32_t kGroupB[] = {2253, 2257, 2261}, kGroupBCommands[] = {3074, 3075, 3076};
 
+// The element of `copy` that stands where `part` stands in `original` (the same child at each level):
+// `copy` itself for `original`; null when `part` is neither `original` nor inside it, or the copy
+// lacks that child.
+zelvproElement* SamePartOf(zelvproElement* original, zelvproElement* copy, zelvproElement* part) {
+  std::vector<int32_t> path;
+  ppView* at = part;
+  for (; at != nullptr && at != original; at = at->GetSupervisor())
+    if (ppView* up = at->GetSupervisor()) path.push_back(up->Subviews().Find(at));
+  if (at == nullptr || part == nullptr) return nullptr;
+  ppView* same = copy;
+  for (auto it = path.rbegin(); it != path.rend() && same != nullptr; ++it)
+    same = *it >= 0 && *it < same->Subviews().Count() ? same->Subviews().At(*it) : nullptr;
+  return dynamic_cast<zelvproElement*>(same);
+}
+
 // One view-point block of the document record: five doubles.
 struct Block {
   RecordField tilt, rotation, x, y, z;
@@ -614,7 +629,10 @@ qxEyePlacement::Corners zelvpro3DCanvas::RoomCorners() {
 i3DPaneElement* zelvpro3DCanvas::PaneElementFor(zelvproElement* element) {
   if (element == nullptr) return nullptr;
   std::unique_ptr<zelvproPaneElement>& slot = paneElements_[element];
-  if (slot == nullptr) slot = std::make_unique<zelvproPaneElement>(element);
+  // A set's member answers for its set through the set's face, kept here with the others.
+  if (slot == nullptr)
+    slot = std::make_unique<zelvproPaneElement>(element,
+                                                [this](zelvproElement* e) { return PaneElementFor(e); });
   return slot.get();
 }
 
@@ -689,19 +707,26 @@ void zelvpro3DCanvas::StartMoveTask(const std::vector<i3DPaneElement*>& selectio
   const std::vector<std::pair<zelvproElement*, zelvproElement*>> copies = std::move(altCopies_);
   altCopies_.clear();
   if (pane_ == nullptr) return;
+  // A unit inside a set moves only with its set: the set is moved in its place, once.
+  std::vector<zelvproElement*> moved;
+  for (i3DPaneElement* e : selection)
+    if (auto* unit = dynamic_cast<zelvproPaneElement*>(e)) {
+      zelvproElement* whole = zelvproPaneElement::OutermostGroupOf(unit->Element());
+      if (std::find(moved.begin(), moved.end(), whole) == moved.end()) moved.push_back(whole);
+    }
   qxViewHolder* chain = nullptr;
-  for (auto it = selection.rbegin(); it != selection.rend(); ++it)
-    if (auto* unit = dynamic_cast<zelvproPaneElement*>(*it))
-      chain = new qxViewHolder(unit->Element(), chain, true);
+  for (auto it = moved.rbegin(); it != moved.rend(); ++it) chain = new qxViewHolder(*it, chain, true);
   if (chain == nullptr) return;
   auto* picked = dynamic_cast<zelvproPaneElement*>(element);
+  // The unit under the mouse leads, also a cabinet of a moved set: the set keeps to the mouse as
+  // that cabinet does.
   zelvproElement* lead = picked != nullptr ? picked->Element() : nullptr;
-  // After an Alt press the unit under the mouse is an original: its copy leads the drag.
+  // After an Alt press the unit under the mouse is an original, or a part of one: its copy leads.
   std::vector<zelvproElement*> originals;
   if (dragger) {
     for (const auto& [original, copy] : copies) {
       originals.push_back(original);
-      if (original == lead) lead = copy;
+      if (zelvproElement* same = SamePartOf(original, copy, lead)) lead = same;
     }
   }
   zelvproMouseTask* task = nullptr;

@@ -192,6 +192,14 @@ zelvpro3DTask::~zelvpro3DTask() {
 void zelvpro3DTask::SetReference(zelvproElement* reference) {
   reference_ = reference;
   referenceIndex_ = 0;
+  // The reference may be a part of a moved unit (the cabinet pressed in a moved set): that unit's
+  // place is the reference's.
+  for (size_t i = 0; i < places_.size(); ++i)
+    for (ppView* v = reference; v != nullptr; v = v->GetSupervisor())
+      if (v == places_[i].element) {
+        referenceIndex_ = i;
+        break;
+      }
   for (size_t i = 0; i < places_.size(); ++i)
     if (places_[i].element == reference) referenceIndex_ = i;
   flags_ = reference != nullptr ? reference->GetFlags() : 0;
@@ -911,12 +919,15 @@ bool zelvpro3DTask::PlaceOnFloor(ppVector3 position, zelvproElement* under) {
   position.y = UnderCeiling(position.y, upper_.y, kCeilingMargin);
   const float containerAngle = container->GetAbsoluteAngle();
   const float referenceAngle = reference_ != nullptr ? reference_->GetAbsoluteAngle() : 0.0f;
-  const ppVector3 pivot = Plus(position, places_[referenceIndex_].offset);
+  // The others turn about the reference's new place; the reference's unit (the reference, or the set
+  // it is a part of) keeps its angle.
+  const ppVector3 pivot = position;
   std::vector<std::pair<ppVector3, float>> targets;
-  for (Place& place : places_) {
+  for (size_t i = 0; i < places_.size(); ++i) {
+    const Place& place = places_[i];
     ppVector3 to = Plus(position, place.offset);
     float angle = place.element->GetAbsoluteAngle();
-    if ((containerFlags_ & 2) != 0 && place.element != reference_) {
+    if ((containerFlags_ & 2) != 0 && i != referenceIndex_) {
       to = Plus(pivot, Turned(Minus(to, pivot), referenceAngle - containerAngle));
       angle += containerAngle - referenceAngle;
     }

@@ -1,5 +1,6 @@
 #include "elements/base/zelvproPaneElement.h"
 
+#include "elements/base/ElementKinds.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/base/zelvproElement.h"
 
@@ -14,6 +15,23 @@ bool zelvproPaneElement::IsSelected() { return element_->IsSelected(); }
 void zelvproPaneElement::Select() { element_->Select(true); }
 void zelvproPaneElement::Deselect() { element_->Deselect(true); }
 void zelvproPaneElement::DeselectOthers() { element_->DoCommand(zelvproCanvas::kDeselectAll, 0); }
+
+zelvproElement* zelvproPaneElement::OutermostGroupOf(zelvproElement* element) {
+  zelvproElement* outermost = element;
+  for (ppView* v = element != nullptr ? element->GetSupervisor() : nullptr; v != nullptr;
+       v = v->GetSupervisor()) {
+    auto* container = dynamic_cast<zelvproElement*>(v);
+    if (container == nullptr) break;
+    if (container->kind == ElementKinds::kGroup) outermost = container;
+  }
+  return outermost;
+}
+
+i3DPaneElement* zelvproPaneElement::GroupSupervisor() {
+  if (!faceOf_ || OutermostGroupOf(element_) == element_) return nullptr;
+  return faceOf_(dynamic_cast<zelvproElement*>(element_->GetSupervisor()));
+}
+
 uint32_t zelvproPaneElement::Flags() { return element_->flags; }
 int32_t zelvproPaneElement::KindCode() { return element_->kind; }
 

@@ -4,21 +4,37 @@
 // thread only.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "scene3d/panes/i3DPaneElement.h"
 
 class zelvproElement;
 
 class zelvproPaneElement : public i3DPaneElement {
  public:
-  explicit zelvproPaneElement(zelvproElement* element) : element_(element) {}
+  // The face of another element, from whoever keeps the faces (the 3D canvas); not owned.
+  using FaceOf = std::function<i3DPaneElement*(zelvproElement*)>;
+
+  // Without `faceOf` the element answers for no group.
+  explicit zelvproPaneElement(zelvproElement* element, FaceOf faceOf = {})
+      : element_(element), faceOf_(std::move(faceOf)) {}
 
   zelvproElement* Element() const { return element_; }
+
+  // The outermost group (a set of units placed and moved as one) among `element`'s containers below
+  // the canvas, else the element itself. An element inside a group is never moved, turned or deleted
+  // alone.
+  static zelvproElement* OutermostGroupOf(zelvproElement* element);
 
   bool IsSelected() override;
   void Select() override;
   void Deselect() override;
   // The canvas's deselect-all command (204), sent through the element up to its canvas.
   void DeselectOthers() override;
+  // The face of the element's container while the element lies inside a group, so a click on a
+  // set's cabinet (or on a handle of one) climbs to the set; else null.
+  i3DPaneElement* GroupSupervisor() override;
   uint32_t Flags() override;
   int32_t KindCode() override;
   // Scene millimetres, grown by `factor` about the centre.
@@ -42,4 +58,5 @@ class zelvproPaneElement : public i3DPaneElement {
 
  private:
   zelvproElement* element_;
+  FaceOf faceOf_;
 };

@@ -6,29 +6,40 @@
 // eye raised above the walls, a unit standing outside the room carries no unit out of it, and the floor seen
 // past a wall's top is no place (shown so, and the release refused).
 //
+// The island set (two cabinets in one group): a click on either cabinet selects the set, a drag moves
+// it whole with the pressed cabinet under the mouse, a finish painted on it and undone gives each part
+// every finish back, the turn button and Delete act on the set; Undo gives each back.
+//
 // Plan millimetres; pixels of the 3D pane's client area unless a name says otherwise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "PlanUnits.h"
+#include "RoomFloorPoint.h"
 #include "StartedProgram.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/tasks/PlanFrames.h"
 #include "canvas/view3d/zelvpro3DCanvas.h"
 #include "canvas/view3d/zelvpro3DDraggerTask.h"
 #include "canvas/view3d/zelvpro3DMoverTask.h"
+#include "canvas/window/zelvproRotatePanel.h"
+#include "elements/base/qxViewHolder.h"
+#include "framework/ppButton.h"
 #include "canvas/window/zelvproWindow.h"
 #include "catalogue/records/RecordField.h"
 #include "catalogue/records/zelvproDocFil.h"
 #include "elements/base/ElementChildren.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/base/zelvproTopCanvas.h"
+#include "elements/topview/CatalogReads.h"
 #include "elements/topview/iCalculationList.h"
+#include "elements/units/zelvproTopGroupElement.h"
 #include "database/ppSubfile.h"
 #include "framework/ppWindow.h"
 #include "platform/Desktop.h"
@@ -326,6 +337,225 @@ TEST_F(View3DRaisedEyeTest, ADragOverAWallsTopIsShownRefusedAndRefused) {
   Button(beyond, false);
   EXPECT_EQ(d60_->GetPosition(), before);
   EXPECT_EQ(DoneTop(), history);
+}
+
+// ---- The island set: two cabinets in one group.
+
+class View3DIslandSetTest : public View3DPlanDragTest {
+ protected:
+  void SetUp() override {
+    View3DPlanDragTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Dropped from the palette onto the plan's floor, as the user places it; then the 3D view.
+    Send(zelvproViewBar::kTopColourCommand);
+    DropFromPalette("Sets", "VH-GRP", apptest::RoomFloorPoint(0.5f, 0.6f));
+    Send(zelvproViewBar::k3DCommand);
+    set_ = apptest::OnlyUnitNamed(Plan(), "GRP");
+    ASSERT_NE(set_, nullptr) << "the set was not dropped";
+    cabinets_ = apptest::UnitsNamed(*set_, "B60-set");
+    ASSERT_EQ(cabinets_.size(), 2u);
+    Plan().DoCommand(zelvproCanvas::kDeselectAll, 0);
+    plat::HeadlessDriver::RunUntilIdle();
+  }
+
+  // The set is whole: a group of its two cabinets, neither standing alone in the plan.
+  void ExpectWhole(const char* step) const {
+    EXPECT_EQ(apptest::UnitsNamed(Plan(), "GRP"), std::vector<zelvproElement*>{set_}) << step;
+    EXPECT_TRUE(apptest::UnitsNamed(Plan(), "B60-set").empty()) << step << ": a cabinet left the set";
+    for (zelvproElement* cabinet : cabinets_) EXPECT_EQ(cabinet->GetSupervisor(), set_) << step;
+  }
+  std::vector<ppVector3> Places() const {
+    std::vector<ppVector3> out;
+    for (zelvproElement* cabinet : cabinets_) out.push_back(PlanPoint(cabinet, ppVector3()));
+    return out;
+  }
+  // Where the pane shows a cabinet's first anchor: the point that keeps to the mouse in a drag.
+  ppVector3 AnchorShown(zelvproElement* cabinet) const {
+    SnapAnchor first;
+    EXPECT_TRUE(cabinet->GetPointEntry(0, first));
+    return qx3DPicking::WindowPosition(*pane_, PlanPoint(cabinet, first.point));
+  }
+  // The finish of every colour group of the set and of each part below it, part after part.
+  std::vector<int32_t> Finishes() const {
+    std::vector<int32_t> out;
+    const int32_t groups = CatalogReads::ColourCodeCount(*set_->GetDatabase());
+    std::function<void(zelvproElement*)> walk = [&](zelvproElement* e) {
+      for (int32_t group = 1; group <= groups; ++group) out.push_back(e->GetColorRecordId(group));
+      ForEachChildElement(*e, walk);
+    };
+    walk(set_);
+    return out;
+  }
+  // Midnight, the fifth finish of the palette's finishes group, dragged from the strip onto a pane point.
+  void DropMidnight(plat::POINT at) {
+    zelvproElementPalette* palette = app_->DocumentWindow()->Palette();
+    std::function<qxNode*(qxNode&)> find = [&](qxNode& node) -> qxNode* {
+      for (qxNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling()) {
+        if (child->Name() == "Finishes") return child;
+        if (qxNode* found = find(*child)) return found;
+      }
+      return nullptr;
+    };
+    qxNode* finishes = nullptr;
+    for (int32_t i = 0; i < qxCatalog::kTreeCount && finishes == nullptr; ++i)
+      finishes = find(palette->Browser()->Top(i));
+    ASSERT_NE(finishes, nullptr);
+    palette->Browser()->SelectCatalogNode(finishes);
+    plat::HeadlessDriver::RunUntilIdle();
+    plat::RECT cell{};
+    palette->Pane()->Strip()->GetCellRect(4, 0, &cell);
+    plat::POINT to = Screen(at);
+    plat::ScreenToClient(app_->Frame(), &to);
+    plat::LayerClock::Advance(2000);
+    DragInFrame(DocumentPointInFrame({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}), to);
+  }
+  void Undo() {
+    Plan().DoCommand(zelvproCanvas::kUndo, 0);
+    plat::HeadlessDriver::RunUntilIdle();
+  }
+
+  zelvproElement* set_ = nullptr;
+  std::vector<zelvproElement*> cabinets_;
+};
+
+TEST_F(View3DIslandSetTest, AClickOnACabinetTakesTheSetWhichMovesPaintsTurnsAndDeletesWhole) {
+  auto* canvas = dynamic_cast<zelvpro3DCanvas*>(app_->DocumentWindow()->Canvas3DView());
+  ASSERT_NE(canvas, nullptr);
+  const double pieces = PricedPieces();
+  // A click on either cabinet selects the set, and only the set.
+  for (zelvproElement* cabinet : cabinets_) {
+    Plan().DoCommand(zelvproCanvas::kDeselectAll, 0);
+    Click(FrontOf(cabinet));
+    EXPECT_TRUE(set_->IsSelected()) << "a click on a cabinet did not select its set";
+    const std::vector<i3DPaneElement*> selection = canvas->Selection();
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection.front(), canvas->PaneElementFor(set_));
+  }
+
+  // Pressed on the right cabinet and dragged 120 pixels right: the pressed cabinet leads, the set moves
+  // whole, both cabinets by one step, and the pressed cabinet's anchor is shown where the mouse took it.
+  zelvproElement* pressed = cabinets_.back();
+  const std::vector<ppVector3> before = Places();
+  const ppVector3 anchorBefore = AnchorShown(pressed);
+  const plat::POINT from = FrontOf(pressed), to{from.x + 120, from.y};
+  plat::LayerClock::Advance(2000);
+  plat::Desktop::MouseMove(Screen(from));
+  Button(from, true);
+  zelvpro3DTask* task = Task();
+  ASSERT_NE(dynamic_cast<zelvpro3DMoverTask*>(task), nullptr);
+  EXPECT_EQ(task->Reference(), pressed) << "the pressed cabinet does not lead";
+  ASSERT_NE(task->Holders(), nullptr);
+  EXPECT_EQ(task->Holders()->Element(), set_) << "the drag does not carry the set";
+  EXPECT_EQ(task->Holders()->Next(), nullptr);
+  for (int i = 1; i <= 10; ++i) {
+    plat::LayerClock::Advance(30);
+    plat::Desktop::MouseMove(Screen({from.x + (to.x - from.x) * i / 10, from.y}));
+    plat::HeadlessDriver::RunUntilIdle();
+  }
+  const bool snapped = task->SnapTarget() != nullptr;
+  plat::LayerClock::Advance(1000);
+  Button(to, false);
+  ExpectWhole("dragged");
+  const std::vector<ppVector3> after = Places();
+  const ppVector3 step = after[0] - before[0], other = after[1] - before[1];
+  const ppVector3 anchorAfter = AnchorShown(pressed);
+  std::printf(
+      "[ measured ] the set dragged 120 px: cabinets moved (%.1f, %.1f, %.1f) and (%.1f, %.1f, %.1f) mm; "
+      "the pressed cabinet's anchor shown %.2f, %.2f px on%s\n",
+      step.x, step.y, step.z, other.x, other.y, other.z, anchorAfter.x - anchorBefore.x,
+      anchorAfter.y - anchorBefore.y, snapped ? " (snapped)" : "");
+  EXPECT_GT(std::hypot(step.x, step.z), 200.0f) << "the set did not move";
+  EXPECT_NEAR(other.x, step.x, 0.05f);
+  EXPECT_NEAR(other.y, step.y, 0.05f);
+  EXPECT_NEAR(other.z, step.z, 0.05f);
+  EXPECT_FALSE(snapped);
+  EXPECT_NEAR(anchorAfter.x - anchorBefore.x, 120.0f, 1.0f) << "the set is not where the mouse took it";
+  EXPECT_NEAR(anchorAfter.y - anchorBefore.y, 0.0f, 1.0f);
+  EXPECT_EQ(PricedPieces(), pieces);
+  Undo();
+  ExpectWhole("drag undone");
+  EXPECT_EQ(Places(), before) << "Undo did not put the set back";
+
+  // A drag over a selection that holds a cabinet alone (no click makes one) carries the whole set.
+  Plan().DoCommand(zelvproCanvas::kDeselectAll, 0);
+  pressed->Select(true);
+  canvas->StartMoveTask({canvas->PaneElementFor(pressed)}, canvas->PaneElementFor(pressed), from.x, from.y,
+                        false);
+  ASSERT_NE(Task(), nullptr);
+  plat::LayerClock::Advance(300);
+  plat::Desktop::MouseMove(Screen(to));
+  plat::HeadlessDriver::RunUntilIdle();
+  plat::LayerClock::Advance(300);
+  Button(to, false);
+  ExpectWhole("a cabinet dragged alone");
+  EXPECT_EQ(Places()[0] - before[0], step);
+  Undo();
+  EXPECT_EQ(Places(), before);
+
+  // With Alt the copy of the set is dragged, led by the pressed cabinet's copy; released where it was
+  // pressed, no copy stays.
+  Click(from);
+  Key(plat::VK_MENU, true);
+  plat::LayerClock::Advance(2000);
+  plat::Desktop::MouseMove(Screen(from));
+  Button(from, true);
+  auto* copying = dynamic_cast<zelvpro3DDraggerTask*>(Task());
+  ASSERT_NE(copying, nullptr);
+  ASSERT_NE(copying->Holders(), nullptr);
+  EXPECT_NE(copying->Holders()->Element(), set_);
+  EXPECT_EQ(copying->Reference()->GetSupervisor(), copying->Holders()->Element())
+      << "the pressed cabinet's copy does not lead";
+  Button(from, false);
+  Key(plat::VK_MENU, false);
+  ExpectWhole("an Alt press released");
+
+  // Midnight painted on a cabinet's front paints the set; Undo gives every part every finish back.
+  const std::vector<int32_t> finishes = Finishes();
+  DropMidnight(FrontOf(pressed));
+  const std::vector<int32_t> painted = Finishes();
+  int32_t changed = 0;
+  for (size_t i = 0; i < painted.size(); ++i) changed += painted[i] != finishes[i] ? 1 : 0;
+  std::string shown;
+  for (size_t i = 0; i < painted.size(); ++i)
+    shown += std::to_string(finishes[i]) + ">" + std::to_string(painted[i]) + " ";
+  std::printf(
+      "[ measured ] Midnight on the set changed %d of %zu group finishes of the set and its parts: %s\n",
+      changed, painted.size(), shown.c_str());
+  EXPECT_GT(changed, 2) << "the finish did not reach the set's cabinets";
+  Undo();
+  EXPECT_EQ(Finishes(), finishes) << "Undo left some part of the set in Midnight";
+  ExpectWhole("painting undone");
+
+  // The turn button of the 3D view turns the set with both cabinets in it; Undo turns it back.
+  Click(FrontOf(pressed));
+  ASSERT_TRUE(set_->IsSelected());
+  plat::HeadlessDriver::RunUntilIdle();
+  const float angles[2] = {cabinets_[0]->GetAbsoluteAngle(), cabinets_[1]->GetAbsoluteAngle()};
+  plat::RECT r{};
+  ppButton* button = canvas->RotatePanel()->ClockwiseButton();
+  button->GetWindowFrame(&r);
+  plat::POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  plat::ClientToScreen(button->GetHWND(), &middle);
+  plat::Desktop::Click(middle);
+  plat::HeadlessDriver::RunUntilIdle();
+  ExpectWhole("turned");
+  EXPECT_GT(std::abs(cabinets_[0]->GetAbsoluteAngle() - angles[0]), 0.5f) << "the set did not turn";
+  EXPECT_FLOAT_EQ(cabinets_[0]->GetAbsoluteAngle(), cabinets_[1]->GetAbsoluteAngle());
+  Undo();
+  EXPECT_FLOAT_EQ(cabinets_[0]->GetAbsoluteAngle(), angles[0]);
+  EXPECT_FLOAT_EQ(cabinets_[1]->GetAbsoluteAngle(), angles[1]);
+
+  // Delete in the 3D view takes the whole set; Undo brings it back whole.
+  Click(FrontOf(pressed));
+  ASSERT_TRUE(set_->IsSelected());
+  Key(plat::VK_DELETE, true);
+  Key(plat::VK_DELETE, false);
+  EXPECT_TRUE(apptest::UnitsNamed(Plan(), "GRP").empty()) << "the set was not deleted";
+  EXPECT_TRUE(apptest::UnitsNamed(Plan(), "B60-set").empty()) << "a cabinet of the set stayed";
+  Undo();
+  ExpectWhole("delete undone");
+  EXPECT_EQ(Places(), before);
+  EXPECT_EQ(PricedPieces(), pieces);
 }
 
 }  // namespace
