@@ -197,9 +197,12 @@ zelvproDocFil::UnpackResult zelvproDocFil::Unpack(Handle file, const Vcon::Strin
       throw;
     }
     MemUnlock(file);
-    // The fields end with the end mark: a file cut short at a field's edge lacks it.
-    end = (end + 3) & ~3u;
-    if (end > size || size - end < 4 || db::GetI32(bytes, end) != db::kEndTag) db::Fail(db::kDamagedFile);
+    // The file is the record from its first byte to its last: the end mark follows the last field the
+    // layout reads and is the file's last four bytes. A file cut short at a field's edge lacks it; one
+    // whose end mark comes early (its first four bytes overwritten by it, say) holds fields after it
+    // that would be lost, and the next save would write the plan without them over the file.
+    end = db::AlignTo4(end);
+    if (end > size || size - end != 4 || db::GetI32(bytes, end) != db::kEndTag) db::Fail(db::kDamagedFile);
     CheckPlanTables(candidate.Get());
     const Vcon::String signature = signature_.Text(candidate.Get());
     if (!signature.empty() && signature != runningSignature) return UnpackResult::kForeignSignature;

@@ -90,9 +90,9 @@ class zelvproDocFil : public ppDatafile, public ppCollaborator, public iDocument
   // Unpacks a document file's bytes into the record, then brings versions 0 and 1 up to 2. A file
   // whose signature is set and differs from `runningSignature`, whose version this program does not
   // know, or that is no packed record at all, is refused and the record keeps the open document; so
-  // is a damaged file (cut short, without its end mark, with a damaged plan table or a plan
-  // coordinate that is not a number or lies beyond kFarthestCoordinate), whose error number
-  // (db::kDamagedFile) is thrown.
+  // is a damaged file (cut short, without its end mark, with bytes after it, with a damaged plan
+  // table or a plan coordinate that is not a number or lies beyond kFarthestCoordinate), whose error
+  // number (db::kDamagedFile) is thrown.
   UnpackResult Unpack(Handle file, const Vcon::String& runningSignature);
   // The same against the application record's "appSignature".
   UnpackResult Unpack(Handle file);

@@ -205,11 +205,15 @@ zelvproElement* zelvproTopCanvas::BuildModuleElement(int32_t type, zelvproElemen
                                                      ppDatafile& module, bool fresh) {
   switch (type) {
     case ElementKinds::kPlain:
-    case ElementKinds::kGroup:
-      // A group is saved with the plain kind; its top-view record tells it.
-      if (zelvproTopGroupElement::IsGroupRecord(module))
-        return new zelvproTopGroupElement(container, module, fresh);
-      return new zelvproTopViewElement(container, module, fresh);
+    case ElementKinds::kGroup: {
+      // A group is saved with the plain kind; its top-view record tells it, read once for the test
+      // and the element.
+      const zelvproTopGroupElement::ModuleTopView read = zelvproTopGroupElement::ReadModuleTopView(module);
+      if (read == zelvproTopGroupElement::ModuleTopView::kGroup)
+        return new zelvproTopGroupElement(container, module, fresh, true);
+      return new zelvproTopViewElement(container, module, fresh,
+                                       read == zelvproTopGroupElement::ModuleTopView::kPlain);
+    }
     case ElementKinds::kStructure:
       return new zelvproStructureElement(container, module, fresh);
     case ElementKinds::kConfigurable:

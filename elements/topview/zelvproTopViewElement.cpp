@@ -260,7 +260,8 @@ void zelvproTopViewElement::BuildShapeChains() {
 
 // ---- From a document record.
 
-zelvproTopViewElement::zelvproTopViewElement(ppView* parent, ppDatafile& module, bool refresh)
+zelvproTopViewElement::zelvproTopViewElement(ppView* parent, ppDatafile& module, bool refresh,
+                                             bool topViewRead)
     : zelvproElement(parent, module, refresh) {
   InitOwnMembers();
   if (database != nullptr) {
@@ -271,7 +272,8 @@ zelvproTopViewElement::zelvproTopViewElement(ppView* parent, ppDatafile& module,
   }
   flags = 0;
   auxWordC = 0;
-  if (recordId != 0 && database != nullptr && CatalogReads::Read(database->TopViewFile(), recordId)) {
+  if (recordId != 0 && database != nullptr &&
+      (topViewRead || CatalogReads::Read(database->TopViewFile(), recordId))) {
     ReadDocumentTopView(module);
   } else {
     outlinePieces.assign(kPieceEntry, 0);

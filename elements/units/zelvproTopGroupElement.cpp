@@ -33,18 +33,24 @@ zelvproTopGroupElement::zelvproTopGroupElement(int32_t recordId, ppView* parent,
   kind = ElementKinds::kGroup;
 }
 
-zelvproTopGroupElement::zelvproTopGroupElement(ppView* parent, ppDatafile& module, bool refresh)
-    : zelvproTopViewElement(parent, module, refresh) {
+zelvproTopGroupElement::zelvproTopGroupElement(ppView* parent, ppDatafile& module, bool refresh,
+                                               bool topViewRead)
+    : zelvproTopViewElement(parent, module, refresh, topViewRead) {
   kind = ElementKinds::kGroup;
 }
 
-bool zelvproTopGroupElement::IsGroupRecord(ppDatafile& module) {
+zelvproTopGroupElement::ModuleTopView zelvproTopGroupElement::ReadModuleTopView(ppDatafile& module) {
+  RecordField database, item;
+  RecordField::Bind(module, {{database, "database"}, {item, "recID"}});
   const char* r = module.GetRecordBuffer();
-  zelvDatabase* catalogue = iElementHost::Current().FindDatabase(RecordField(module, "database").Long(r));
-  if (catalogue == nullptr) return false;
+  zelvDatabase* catalogue = iElementHost::Current().FindDatabase(database.Long(r));
+  if (catalogue == nullptr) return ModuleTopView::kNone;
   zelvproTopViewFil& views = catalogue->TopViewFile();
-  const int32_t id = CatalogReads::RecordOfStoredId(views, RecordField(module, "recID").Long(r), "ID");
-  return id != 0 && CatalogReads::LongOf(views, id, "Type") == zelvproTopViewFil::kTopGroupElement;
+  const int32_t id = CatalogReads::RecordOfStoredId(views, item.Long(r), "ID");
+  if (!CatalogReads::Read(views, id)) return ModuleTopView::kNone;
+  return RecordField(views, "Type").Long(views.GetRecordBuffer()) == zelvproTopViewFil::kTopGroupElement
+             ? ModuleTopView::kGroup
+             : ModuleTopView::kPlain;
 }
 
 void zelvproTopGroupElement::MakeMissingParts() {

@@ -22,12 +22,21 @@ class zelvproTopGroupElement : public zelvproTopViewElement {
   // The group saved in the current record of a document-module table. The records saved under it,
   // which follow its record, become its children; the load and the paste drop any part the group
   // made from its catalogue record before the first of them is built, so each is there once.
-  zelvproTopGroupElement(ppView* parent, ppDatafile& module, bool refresh);
+  // `topViewRead` as for the top-view element.
+  zelvproTopGroupElement(ppView* parent, ppDatafile& module, bool refresh, bool topViewRead = false);
 
-  // Whether the current record of `module` names a top-view record of its catalogue that makes a
-  // group. A group's record carries the plain kind (0) like every top-view element's, so the load
-  // and the paste tell a group by its top-view record.
-  static bool IsGroupRecord(ppDatafile& module);
+  // What the current record of a document-module table names in its catalogue's top views.
+  enum class ModuleTopView {
+    kNone,   // no catalogue of that number, no item, or an item the catalogue no longer holds
+    kPlain,  // read: an item of any other type
+    kGroup,  // read: an item that makes a group
+  };
+  // Reads the top-view record that the current record of `module` names into its catalogue's top-view
+  // file buffer and tells what it makes. A group's record carries the plain kind (0) like every
+  // top-view element's, so the load and the paste tell a group by its top-view record; the element
+  // they then build takes the record from that buffer (`topViewRead`), so each unit's record is read
+  // once.
+  static ModuleTopView ReadModuleTopView(ppDatafile& module);
   // A group built from a document without any part saved under it (its item was made a group after
   // the plan was saved) makes the parts its top-view record lists, as a group placed anew has them:
   // without them it would be priced and neither drawn nor hit.

@@ -519,7 +519,9 @@ TEST_F(LocalDocumentFilesTest, OpeningASavedPlanShowsExactlyThatPlanWithEmptyUnd
 
 // Files that are no plan, opened by path: one plain box "Could not load file" / "Error", and the plan
 // that was open stays open, unchanged, with its own file. A plan whose unit stands at a place that is
-// not a number, or farther than any plan reaches, is damaged like one cut short.
+// not a number, or farther than any plan reaches, is damaged like one cut short; so is a plan whose end
+// mark is not its last four bytes (written over its first four, after its first field, or followed by
+// more). None of the files changes, not even when the plan kept open is saved afterwards.
 TEST_F(LocalDocumentFilesTest, AFileThatIsNoPlanGivesOneBoxAndTheOpenPlanStays) {
   UseStationery();
   Start();
@@ -553,6 +555,9 @@ TEST_F(LocalDocumentFilesTest, AFileThatIsNoPlanGivesOneBoxAndTheOpenPlanStays) 
   };
   std::string noise(600, '\0');
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+  const auto endMarkAt = [&](size_t at) { return std::string(whole).replace(at, 4, 4, '\xFF'); };
+  // The plan's first field is its version: its number and its value.
+  ASSERT_EQ(whole.substr(0, 8), std::string("\0\0\0\0\2\0\0\0", 8));
   const std::string kCases[] = {
       write("noise.qxf", noise),
       write("cut.qxf", whole.substr(0, whole.size() / 2)),
@@ -563,7 +568,13 @@ TEST_F(LocalDocumentFilesTest, AFileThatIsNoPlanGivesOneBoxAndTheOpenPlanStays) 
       write("not a number.qxf", unitAt(std::nan(""))),
       write("too far.qxf", unitAt(2.0e7)),
       write("too far left.qxf", unitAt(-2.0e7)),
+      write("end mark first.qxf", endMarkAt(0)),
+      write("end mark after the version.qxf", endMarkAt(8)),
+      write("bytes after the end mark.qxf", whole + std::string("\0\0\0\0", 4)),
+      write("a second plan after the first.qxf", whole + whole),
   };
+  std::vector<std::string> onDisk;
+  for (const std::string& path : kCases) onDisk.push_back(fs::is_regular_file(path) ? bytesOf(path) : "");
   for (const std::string& path : kCases) {
     SCOPED_TRACE(path);
     plat::ClearMessageBoxLog();
@@ -578,6 +589,19 @@ TEST_F(LocalDocumentFilesTest, AFileThatIsNoPlanGivesOneBoxAndTheOpenPlanStays) 
     EXPECT_FALSE(Document().IsModified());
   }
   EXPECT_TRUE(bytesOf(kept) == whole);
+  // Ctrl+S after the refusals saves the plan kept open into its own file, and nothing else.
+  plat::ClearMessageBoxLog();
+  Command(zelvproWindow::kSave);
+  EXPECT_TRUE(plat::MessageBoxLog().empty());
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i]);
+    EXPECT_TRUE((fs::is_regular_file(kCases[i]) ? bytesOf(kCases[i]) : "") == onDisk[i])
+        << "the file changed";
+  }
+  EXPECT_FALSE(fs::exists(demo_.Root() / "missing.qxf"));
+  OpenByHandOver(kept);
+  EXPECT_TRUE(plat::MessageBoxLog().empty());
+  EXPECT_EQ(Units(), units);
 }
 
 // Files the handle zone cannot hold, handed over by a second start while a changed plan is open: the
@@ -643,50 +667,51 @@ TEST_F(LocalDocumentFilesTest, AFileLargerThanTheZoneHoldsGivesOneBoxAndTheChang
   }
   EXPECT_EQ(questions, int32_t(std::size(kCases)));
 
-  // The saved plan with bytes after its end mark, which a plan may carry, up to the largest file the
-  // zone reads: it opens, and shows the saved plan.
-  std::string padded;
-  {
-    std::ifstream in(kept, std::ios::binary);
-    padded.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  // A large plan opens: the saved plan carrying a quarter of the largest block the zone has free in a
+  // field the program keeps without reading it.
   const std::vector<Unit> saved = [&] {
     Document().SetModified(false);
     OpenByHandOver(kept);
     return Units();
   }();
+  const Handle carried = RecordField(Document(), "CADdata").Data(Document().Record());
+  ASSERT_NE(carried, nullptr);
+  const uint32_t carriedSize = largestBlock() / 4;
+  ASSERT_TRUE(MemTrySetSize(carried, carriedSize));
+  std::memset(*carried, 0x5A, carriedSize);
+  const std::string large = SaveAs("large.qxf");
+  MemSetSize(carried, 0);
   ASSERT_NE(Place("B40", 2500, 1500), nullptr);
   Document().SetModified(false);
-  // A little less than the largest block, for what the hand-over itself takes before the file.
-  padded.resize(largestBlock() - (64u << 10), '\0');
-  std::cout << "a plan of " << padded.size() << " bytes opens\n";
-  const std::string large = (demo_.Root() / "large.qxf").string();
-  std::ofstream(large, std::ios::binary) << padded;
+  std::cout << "a plan of " << fs::file_size(large) << " bytes opens\n";
   plat::ClearMessageBoxLog();
   OpenByHandOver(large);
   EXPECT_TRUE(plat::MessageBoxLog().empty());
   EXPECT_EQ(Units(), saved);
   EXPECT_EQ(Vcon::Utf8FromUtf16(Document().DocumentFile().path), large);
+  EXPECT_EQ(MemGetSize(carried), int32_t(carriedSize));
+  MemSetSize(carried, 0);
 
-  // Padded to just under the largest block, the plan is read but may leave the zone too little to judge
-  // it in (the zone's fatal box used to end the program): then one box, and the open plan stays. Where
-  // earlier work left other free blocks that can take the judging, the plan opens instead.
+  // The saved plan followed by bytes up to a little less than the largest block (for what the hand-over
+  // itself takes before the file), and up to just under it, where the zone may be left too little to
+  // judge it in (the zone's fatal box used to end the program): read, and refused as damaged, for its
+  // end mark is not its last four bytes. One box each time, and the open plan stays.
+  std::string padded;
+  {
+    std::ifstream in(kept, std::ios::binary);
+    padded.assign(std::istreambuf_iterator<char>(in), {});
+  }
   const std::string larger = (demo_.Root() / "larger.qxf").string();
-  for (const uint32_t under : {256u, 512u, 1024u}) {
+  for (const uint32_t under : {64u << 10, 1024u, 512u, 256u}) {
     SCOPED_TRACE(under);
-    const std::string before = Vcon::Utf8FromUtf16(Document().DocumentFile().path);
     padded.resize(largestBlock() - under, '\0');
     std::ofstream(larger, std::ios::binary | std::ios::trunc) << padded;
     plat::ClearMessageBoxLog();
     OpenByHandOver(larger);
     const std::vector<plat::MessageBoxRecord> boxes = plat::MessageBoxLog();
-    ASSERT_LE(boxes.size(), 1u);
-    if (boxes.empty()) {
-      EXPECT_EQ(Vcon::Utf8FromUtf16(Document().DocumentFile().path), larger);
-    } else {
-      EXPECT_EQ(boxes[0].text, u"Could not load file");
-      EXPECT_EQ(Vcon::Utf8FromUtf16(Document().DocumentFile().path), before);
-    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Could not load file");
+    EXPECT_EQ(Vcon::Utf8FromUtf16(Document().DocumentFile().path), large);
     EXPECT_EQ(Units(), saved);
   }
 }

@@ -15,6 +15,7 @@
 #include "catalogue/records/RecordField.h"
 #include "elements/PlanCanvasTestSupport.h"
 #include "elements/base/ElementChildren.h"
+#include "elements/base/ElementKinds.h"
 #include "elements/base/iApplicationSettings.h"
 #include "elements/base/zelvproTopCanvas.h"
 #include "elements/topview/TopViewTestSupport.h"
@@ -144,6 +145,56 @@ TEST_F(PlanRealElementsTest, ACopiedGroupsChildrenLandInTheGroupsCopy) {
 
   canvas_->DoCommand(zelvproCanvas::kUndo, 0);
   EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{group}));
+}
+
+// ---- A group on load.
+
+// A plan's group is saved with the plain kind and told on load by its top-view record; a record of the
+// group kind is that group too. Either way the loaded group holds its two saved parts where they stood,
+// its item's outline and size, and the plain unit saved after it stays a plain unit of its own item.
+TEST_F(PlanRealElementsTest, AGroupLoadsAsTheGroupItWasSavedWithThePlainOrTheGroupKind) {
+  const int32_t groupItem = AddGroupOfTwo(50, 51, 0);
+  auto* group = dynamic_cast<zelvproTopGroupElement*>(Make(*db_, groupItem, canvas_.get()));
+  ASSERT_NE(group, nullptr);
+  group->SetPosition(ppVector3(1000, 0, 1000));
+  const int32_t plainItem = AddTopView(*db_, {{"ID", 52}, {"width", 450.0}, {"depth", 560.0}});
+  zelvproElement* plain = Make(*db_, plainItem, canvas_.get());
+  ASSERT_NE(plain, nullptr);
+  plain->SetPosition(ppVector3(3000, 0, 1000));
+  zelvproDocModuleFil& modules = Module(*db_);
+  canvas_->SaveTree(modules, false, 0);
+  const RecordField item(modules, "recID"), type(modules, "type");
+  for (const int32_t kind : {ElementKinds::kPlain, ElementKinds::kGroup}) {
+    SCOPED_TRACE(kind);
+    int32_t groupRecords = 0;
+    for (int32_t i = 0; i < modules.GetSelectedCount(); ++i) {
+      modules.ReadRecordAt(i, nullptr);
+      if (item.Long(modules.GetRecordBuffer()) != 50) continue;
+      ++groupRecords;
+      type.SetLong(modules.GetRecordBuffer(), kind);
+      modules.WriteRecordAt(i, nullptr);
+    }
+    ASSERT_EQ(groupRecords, 1);
+    loaded_ = std::make_unique<zelvproTopCanvas>(nullptr, Rect(0, 0, 800, 600), db_);
+    loaded_->LoadPlan(modules);
+    const std::vector<zelvproElement*> top = ChildrenOf(*loaded_);
+    ASSERT_EQ(top.size(), 2u) << "a record of the plan was skipped";
+    auto* loaded = dynamic_cast<zelvproTopGroupElement*>(top[0]);
+    ASSERT_NE(loaded, nullptr) << "the group came back as a plain unit";
+    EXPECT_EQ(loaded->kind, ElementKinds::kGroup);
+    EXPECT_EQ(loaded->recordId, groupItem);
+    EXPECT_EQ(loaded->GetPosition().x, 1000.0f);
+    const std::vector<zelvproElement*> parts = ChildrenOf(*loaded);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0]->GetPosition().x, 0.0f);
+    EXPECT_EQ(parts[1]->GetPosition().x, 300.0f);
+    EXPECT_EQ(parts[0]->recordId, parts[1]->recordId);
+    EXPECT_EQ(dynamic_cast<zelvproTopGroupElement*>(top[1]), nullptr);
+    EXPECT_EQ(top[1]->recordId, plainItem);
+    EXPECT_EQ(top[1]->GetPosition().x, 3000.0f);
+    EXPECT_EQ(top[1]->dimensions.x, 450.0f);
+    EXPECT_EQ(top[1]->dimensions.z, 560.0f);
+  }
 }
 
 // ---- A placement-aid group moved: it dissolves, and Undo brings it back whole.

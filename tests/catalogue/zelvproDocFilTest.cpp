@@ -170,24 +170,57 @@ TEST_F(DocumentRecordFileTest, ARefusedFileLeavesTheOpenDocumentIntact) {
   }
 }
 
+// A file is one packed record from its first byte to its last: one cut short, or whose end mark is not
+// its last four bytes (an end mark written over its start or after its first field, bytes after it),
+// is damaged. The end mark alone is the empty record.
 TEST_F(DocumentRecordFileTest, ADamagedFileIsAnErrorNumberAndChangesNothing) {
+  SetField(*doc_, "version", 2);
   SetField(*doc_, "number", u"incoming text long enough");
-  OwnedHandle file;
-  Pack(file);
-  MemSetSize(file.Get(), MemGetSize(file.Get()) - 8);  // the text runs past the end
+  OwnedHandle packed;
+  Pack(packed);
+  const Bytes whole = packed.Content();
+  ASSERT_EQ(Bytes(whole.begin(), whole.begin() + 8), Words({0, 2}));  // the version leads
+  const auto endMarkAt = [&](size_t at) {
+    Bytes bytes = whole;
+    for (size_t i = at; i < at + 4; ++i) bytes[i] = 0xFF;
+    return bytes;
+  };
+  const auto followedBy = [&](const Bytes& more) {
+    Bytes bytes = whole;
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } kCases[] = {
+      {"the text running past the end", Bytes(whole.begin(), whole.end() - 8)},
+      {"cut before the end mark", Bytes(whole.begin(), whole.end() - 4)},
+      {"the end mark over the first four bytes", endMarkAt(0)},
+      {"the end mark after the first field", endMarkAt(8)},
+      {"a word after the end mark", followedBy(Words({0}))},
+      {"a second end mark", followedBy(Words({0xFFFFFFFF}))},
+      {"one byte after the end mark", followedBy({0})},
+  };
   doc_->ClearRecordBuffer(nullptr);
   SetField(*doc_, "number", u"open");
   OwnedHandle before;
   Pack(before);
-  try {
-    doc_->Unpack(file.Get(), "");
-    ADD_FAILURE() << "a damaged file was accepted";
-  } catch (int32_t error) {
-    EXPECT_EQ(error, db::kDamagedFile);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    OwnedHandle file;
+    MemSetSize(file.Get(), uint32_t(c.bytes.size()));
+    std::memcpy(*file.Get(), c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(dbtest::ErrorOf([&] { doc_->Unpack(file.Get(), ""); }), db::kDamagedFile);
+    OwnedHandle after;
+    Pack(after);
+    EXPECT_EQ(after.Content(), before.Content()) << "the open document changed";
   }
-  OwnedHandle after;
-  Pack(after);
-  EXPECT_EQ(after.Content(), before.Content());
+  OwnedHandle empty;
+  MemSetSize(empty.Get(), 4);
+  std::memset(*empty.Get(), 0xFF, 4);
+  EXPECT_EQ(doc_->Unpack(empty.Get(), ""), zelvproDocFil::UnpackResult::kAccepted);
+  EXPECT_EQ(Wide("number"), "");
 }
 
 // A module record of the doc's plan blob: snap entries and y/z positions.
