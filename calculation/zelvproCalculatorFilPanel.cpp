@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calculation/CalculationTagQuery.h"
+#include "calculation/CalculatorLinePanel.h"
 #include "calculation/UnitTrees.h"
 #include "calculation/qxUnitTreeNode.h"
 #include "calculation/qxUnitTreeQuery.h"
@@ -94,7 +95,7 @@ ppConfigPanel* zelvproCalculatorFil::BuildLinePanel(ppConfigurator& configurator
 
   BeginAccess();
   const int32_t type = GetSelectedCount() > 0 ? GetValue(kType).ToLong() : kEmptyLine;
-  auto* panel = new ppConfigPanel(&configurator);
+  auto* panel = new CalculatorLinePanel(&configurator, *this);
   PanelBuilder build(*panel, *this);
 
   const auto tagBlock = [&] {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calculation/CalculatorColumnFile.h"
+#include "calculation/CalculatorLinePanel.h"
 #include "calculation/CalculatorFieldVisibility.h"
 #include "calculation/PriceListTable.h"
 #include "calculation/zelvproCalculatorFil.h"
@@ -188,8 +189,9 @@ void zelvproCalculatorList::ShowLastLine() {
     lineFile_->DeleteRecordAt(count - 2);
   lineFile_->SaveToBlob();
   SyncLineCount();
-  // The rows show what the table holds now (a rebuild ends here).
+  // The rows show what the table holds now (a rebuild ends here), and so does the line's panel.
   Invalidate();
+  if (CalculatorLinePanel* panel = CalculatorLinePanel::ShownFor(*lineFile_)) panel->FollowLine();
 }
 
 void zelvproCalculatorList::Clear() {

@@ -31,12 +31,6 @@ constexpr int32_t kCaptionFill = 1002, kCaptionText = 1003;
 constexpr int32_t kValueFillFocused = 1004, kValueTextFocused = 1005;
 constexpr int32_t kValueFill = 1006, kValueText = 1007;
 
-// Shift, Ctrl, Alt and Caps Lock pressed alone type nothing: the Ctrl of a shortcut (Ctrl+P, Ctrl+S)
-// pressed in a field must not write the text it shows (an amount rounded for showing) as if typed.
-bool TypesNothing(int32_t key) {
-  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL;
-}
-
 HINSTANCE Instance() { return static_cast<HINSTANCE>(const_cast<void*>(gInstance)); }
 
 // Registered again after a desktop reset forgot it.
@@ -150,20 +144,26 @@ void ppEditTextField::ShowValue(const ppParameter& value) {
   // A property without a value shows an empty field, not the parameter's name of its empty type.
   if (value.Type() == ppParameter::kNone) {
     SetControlText({});
-    return;
+  } else {
+    SetControlText(value.ToWString(-1, -1, 0, 0, ",.", 0));
   }
-  SetControlText(value.ToWString(-1, -1, 0, 0, ",.", 0));
+  shownText_ = GetControlText();
 }
 
 // ---- Input.
 
+bool ppEditTextField::IsEdited() { return edit_ != nullptr && GetControlText() != shownText_; }
+
 bool ppEditTextField::CommitInput() {
-  if (!edited_) return true;
-  const ppParameter value = GetControlValue();
-  // Cleared first: the write may redraw the field, which must show the new value.
-  edited_ = false;
-  SetValue(value);
+  if (IsEdited()) WriteControlText();
   return true;
+}
+
+void ppEditTextField::WriteControlText() {
+  const ppParameter value = GetControlValue();
+  // Taken as shown first: the write may redraw the field, which must then show the new value.
+  shownText_ = GetControlText();
+  SetValue(value);
 }
 
 void ppEditTextField::TakeFocus() {
@@ -207,7 +207,7 @@ LRESULT ppEditTextField::FilterKey(int32_t key) {
     MessageBeep(0xFFFFFFFF);  // the simple beep
     return 1;
   }
-  if (!TypesNothing(key)) edited_ = true;
+  // Whether the key changed the text is known at the commit, which compares the text.
   return 0;
 }
 
@@ -324,7 +324,7 @@ void ppEditTextField::Show() {
 
 void ppEditTextField::Hide() {
   // Hiding the panel drops what was typed; it is not committed.
-  edited_ = false;
+  if (IsEdited()) SetControlText(shownText_);
   ShowWindow(edit_, SW_HIDE);
   ShowWindow(container_, SW_HIDE);
   ppInputField::Hide();
@@ -335,7 +335,7 @@ void ppEditTextField::Hide() {
 void ppEditTextField::DrawContent(ppDC& dc) {
   if (!IsShown()) return;
   // Text typed and not yet committed stays in the control; the value comes back after the commit.
-  if (!edited_) ShowValue(GetValue());
+  if (!IsEdited()) ShowValue(GetValue());
   std::unique_ptr<ppRegion> savedClip = dc.GetClipRegion();
   {
     ppBrushSaver brushes(dc);

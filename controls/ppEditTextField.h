@@ -1,7 +1,10 @@
 // The typing field of configurator panels and dialogs: a caption column at the left and, right of
 // it, the platform's "RichEdit20A" control inside a small container window of class "textfield".
 // The container's procedure filters the control's keys and turns Return, Tab and loss of focus into
-// a commit of the typed text (as a text value; the data unit converts it). The field does no checking
+// a commit of the typed text (as a text value; the data unit converts it). A commit writes only when
+// the control's text differs from the text the field last showed as its value: keys that move the
+// caret or type nothing (arrows, Home, End, F1 to F12, modifiers) leave nothing to write, so an amount
+// shown rounded is never written back as if it had been typed. The field does no checking
 // of its own beyond an optional maximum length. Inside a dialog the control asks the dialog for Tab
 // (KeepsInDialog), so that Tab moves between the panel's fields there too, not between the dialog's
 // items.
@@ -38,7 +41,10 @@ class ppEditTextField : public ppInputField {
 
   Vcon::WString GetControlText();
   ppParameter GetControlValue();
+  // Puts `text` into the control as the user's own typing would: when it differs from the value
+  // shown, the next commit writes it.
   void SetControlText(const Vcon::WString& text);
+  // Shows `value`'s text in the control; that text is what the next commit compares against.
   void ShowValue(const ppParameter& value);
 
   plat::HWND EditControl() const { return edit_; }
@@ -46,8 +52,9 @@ class ppEditTextField : public ppInputField {
   int32_t LineCount() const { return lineCount_; }
   int32_t MaxLength() const { return maxLength_; }
   bool IsFocused() const { return focused_; }
-  // Text was typed that is not yet the value.
-  bool IsEdited() const { return edited_; }
+  // The control holds text that is not the value it last showed: typed, pasted, cut or deleted, and
+  // not yet written.
+  bool IsEdited();
 
   // ---- View and field operations.
   void SupervisorResized(int32_t dx, int32_t dy) override;
@@ -68,6 +75,8 @@ class ppEditTextField : public ppInputField {
   // Whether a key-down of `key` (a virtual key) stays with the field inside a dialog rather than going
   // to the dialog's keyboard: Tab.
   virtual bool KeepsInDialog(int32_t key) const;
+  // Writes the control's text as the value, whatever it shows; the text becomes the one shown.
+  void WriteControlText();
 
  private:
   // The edit control's procedure in front of its own: asked by a dialog, it claims KeepsInDialog's keys.
@@ -86,5 +95,7 @@ class ppEditTextField : public ppInputField {
   int32_t maxLength_ = 0;
   int32_t lineCount_;
   bool focused_ = false;
-  bool edited_ = false;
+  // The control's text right after the field last showed its value (read back from the control, so
+  // that its own line-break and length rules cannot make a shown value look typed).
+  Vcon::WString shownText_;
 };

@@ -144,6 +144,12 @@ void ppField::SetValue(const ppParameter& value) {
     shown_ = value_;
     Invalidate();
   }
+  // Inside the busy scope: the owners cannot be deleted under the call.
+  FieldWritten(this);
+}
+
+void ppField::FieldWritten(ppField* field) {
+  if (auto* owner = dynamic_cast<ppField*>(owner_)) owner->FieldWritten(field);
 }
 
 ppParameter ppField::GetValue() {

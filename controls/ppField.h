@@ -47,6 +47,10 @@ class ppField : public ppView, public ppCollaborator {
   virtual ppField* GetFocusedField();
   virtual std::string GetFocusedName();
   virtual bool FocusByName(const std::string& name);
+  // Told after `field` (this one or one it owns) wrote a value through its data unit, broadcast and
+  // redrew; passes up to the owner. A panel whose fields show values worked out from each other
+  // shows them again here.
+  virtual void FieldWritten(ppField* field);
   // Re-reads the value; redraws when it differs from the one shown. Never broadcasts.
   virtual void Refresh(int32_t channel, int32_t id, ppCollaborator* sender, intptr_t parameter);
   // The data unit's name; empty without one.
@@ -61,7 +65,7 @@ class ppField : public ppView, public ppCollaborator {
   void DoCommand(int32_t command, intptr_t parameter) override;
 
   // The user-edit path of every field: writes through the data unit, then broadcasts and redraws
-  // when the value differs from the one shown.
+  // when the value differs from the one shown; last, FieldWritten.
   void SetValue(const ppParameter& value);
   // The value after re-reading it from the data unit.
   ppParameter GetValue();

@@ -20,8 +20,9 @@ bool ppGridEditField::CommitInput() {
   ppParameter value = GetControlValue();
   const bool accepted = validator_->Validate(value, this);
   if (accepted) {
+    // The accepted value may differ from the text typed: it is shown, then written as shown.
     ShowValue(value);
-    ppEditTextField::CommitInput();
+    WriteControlText();
   } else if (EditControl() != nullptr && plat::GetFocus() != EditControl()) {
     // A cancelled pick list handed the focus back to its owner window: the user goes on typing here.
     plat::SetFocus(EditControl());

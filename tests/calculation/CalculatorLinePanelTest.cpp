@@ -41,6 +41,7 @@
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/HeadlessDriver.h"
+#include "platform/LayerClock.h"
 #include "platform/WindowApi.h"
 
 namespace {
@@ -194,11 +195,49 @@ class LinePanelTest : public calctest::CalculationTest {
   void Type(const char* letters) {
     for (const char* c = letters; *c != 0; ++c) Press(*c);
   }
+  // A click as a hand gives it: never the second of a double click.
   void ClickInto(ppField* field) {
+    plat::LayerClock::Advance(1000);
     plat::RECT frame;
     field->GetWindowFrame(&frame);
     plat::Desktop::MouseButton(plat::VK_LBUTTON, true, {frame.right - 10, frame.top + 5});
     plat::Desktop::MouseButton(plat::VK_LBUTTON, false, {frame.right - 10, frame.top + 5});
+    plat::HeadlessDriver::RunUntilIdle();
+  }
+
+  // The panel's edit field bound to `property`.
+  ppEditTextField* EditOf(const char* property) {
+    for (ppField* f = Panel()->FirstField(); f != nullptr; f = f->NextField()) {
+      auto* edit = dynamic_cast<ppEditTextField*>(f);
+      if (edit != nullptr && Describe(f).property == property) return edit;
+    }
+    ADD_FAILURE() << "no field " << property;
+    return nullptr;
+  }
+  static std::string Shows(ppEditTextField* field) {
+    return field != nullptr ? field->GetControlText().Narrow().c_str() : "";
+  }
+  // Field `name` of line `line` as the price list's row shows it.
+  std::string Row(int32_t line, const char* name) {
+    Calc().BeginAccess();
+    Calc().ReadRecordAt(line, nullptr);
+    ppParameter value;
+    Calc().GetFieldValue(Calc().IndexOf(name), value, nullptr);
+    return value.AsWString().Narrow().c_str();
+  }
+  // Replaces the text of `field` with `keys` as a user does (the field entered from elsewhere has its
+  // text selected) and leaves it by Tab.
+  void Retype(ppEditTextField* field, const char* keys) {
+    plat::SetFocus(hwnd_);
+    ClickInto(field);
+    Type(keys);
+    Press(plat::VK_TAB);
+  }
+  // A minus sign as the keyboard's text input gives it.
+  void TypeMinus() {
+    plat::Desktop::Key(plat::VK_SUBTRACT, true);
+    plat::Desktop::Char(u'-');
+    plat::Desktop::Key(plat::VK_SUBTRACT, false);
     plat::HeadlessDriver::RunUntilIdle();
   }
 
@@ -472,6 +511,102 @@ TEST_F(LinePanelTest, TheTagChoicesMatchTheLinesTagInADocumentOfAnyCatalogue) {
   selector->Query()->GetColumn1(1, second);
   EXPECT_EQ(second.ToLong(), 10001);
   EXPECT_EQ(selector->FindCurrent(), 1) << "the line's tag is the current choice";
+}
+
+}  // namespace
+
+namespace {
+
+// A percentage typed on a line, then keys that type nothing in its Discount field (the amount, shown
+// in whole units: -1.2345 as -1) and the field left by Tab, Return, a click into another field or another
+// view: neither the amount nor the percentage moves. A value typed there is still written.
+TEST_F(LinePanelTest, KeysThatTypeNothingInTheDiscountFieldChangeNeitherAmountNorPercentage) {
+  const int32_t line = AddLine({{"type", int32_t(Line::kItemService)},
+                                {"price", calctest::Amount(12.3456)},
+                                {"pcs", ppParameter(1.0)}});
+  Write(line, "discountPct", ppParameter("-10"));
+  const int64_t discount = RawMoney(line, "discount");
+  ASSERT_EQ(discount, -12345) << "-1.2345";
+  const double percent = Read(line, "discountPct").ToDouble();
+  Show(line);
+  ppEditTextField* amount = EditOf("discount");
+  ppEditTextField* pieces = EditOf("pcs");
+  ASSERT_NE(amount, nullptr);
+  ASSERT_EQ(Shows(amount), "-1") << "written back, it would make the percentage -8.1";
+  const int32_t f8 = plat::VK_F1 + 7;
+  const char* const leaves[] = {"Tab", "Return", "a click into the quantity", "another view"};
+  int32_t step = 0;
+  for (int32_t key : {plat::VK_LEFT, plat::VK_DOWN, plat::VK_HOME, f8}) {
+    for (int32_t leave = 0; leave < 4; ++leave, ++step) {
+      SCOPED_TRACE(testing::Message() << "key " << key << ", then " << leaves[leave]);
+      ClickInto(amount);
+      ASSERT_TRUE(amount->IsFocused());
+      Press(key);
+      if (leave == 0) Press(plat::VK_TAB);
+      if (leave == 1) Press(plat::VK_RETURN);
+      if (leave == 2) ClickInto(pieces);
+      if (leave == 3) {
+        plat::SetFocus(hwnd_);
+        plat::HeadlessDriver::RunUntilIdle();
+      }
+      EXPECT_FALSE(amount->IsFocused());
+      EXPECT_EQ(RawMoney(line, "discount"), discount);
+      EXPECT_EQ(Read(line, "discountPct").ToDouble(), percent);
+    }
+  }
+
+  ClickInto(amount);
+  TypeMinus();
+  Type("2");
+  Press(plat::VK_TAB);
+  EXPECT_EQ(RawMoney(line, "discount"), -20000) << "a value typed is written";
+  EXPECT_NEAR(Read(line, "discountPct").ToDouble(), -2.0 * 100.0 / 12.3456, 1e-4);
+}
+
+// An Item/Service line as the list's "+" adds it, a unit chosen in the tree, then its quantity,
+// price, percentage and discount typed: after each write the panel shows what the line's row shows,
+// also in the fields that broadcast nothing (Text, Total).
+TEST_F(LinePanelTest, TheServicePanelShowsTheLinesOwnValuesAfterEveryWrite) {
+  const std::string tree = "\t1\t\tBase units\tROOT\n\t" + std::to_string(first_.unit) + "\t1\t\t1\n";
+  ReadUnitTreeText(tree.data(), tree.size());
+  const int32_t line = LineOfType(Line::kItemService);
+  Show(line);
+  ppEditTextField* total = EditOf("total");
+  ppEditTextField* text = EditOf("totherText");
+  ASSERT_NE(total, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(total->MessageIds().empty()) << "the Total field broadcasts nothing";
+  EXPECT_TRUE(text->MessageIds().empty()) << "the Text field broadcasts nothing";
+
+  auto* units = FieldAt<ppPopupSelector>(2);
+  ASSERT_NE(units, nullptr);
+  Spy spy;
+  units->SetValue(ppParameter(UnitTreeRoot()->FindById(first_.unit)->Identity()));
+  plat::HeadlessDriver::RunUntilIdle();
+  EXPECT_EQ(spy.ids, std::vector<int32_t>{update_});
+  ASSERT_NE(RawMoney(line, "total"), 0) << "the unit has a price";
+  EXPECT_EQ(Shows(total), Row(line, "total")) << "a unit chosen";
+  EXPECT_EQ(Shows(text), Text(line, "totherText")) << "a unit chosen";
+  EXPECT_EQ(Shows(EditOf("price")), Row(line, "price"));
+
+  // The price comes from the unit's price record again at every read of the line: typed, it stays.
+  struct Typed {
+    const char* field;
+    const char* keys;
+    bool totalChanges;
+  } typed[] = {
+      {"pcs", "2", true}, {"price", "50", false}, {"discountPct", "10", true}, {"discount", "3", true}};
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.field);
+    const std::string before = Row(line, "total");
+    Retype(EditOf(t.field), t.keys);
+    EXPECT_EQ(Row(line, "total") != before, t.totalChanges);
+    EXPECT_EQ(Shows(total), Row(line, "total"));
+    for (const char* other : {"pcs", "price", "discountPct", "discount"})
+      EXPECT_EQ(Shows(EditOf(other)), Calc().GetValue(Calc().IndexOf(other)).AsWString().Narrow().c_str())
+          << other;
+  }
+  EXPECT_EQ(RawMoney(line, "total"), 2 * (2000000 + 30000)) << "2 x (200 + 3)";
 }
 
 }  // namespace

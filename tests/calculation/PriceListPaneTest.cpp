@@ -38,6 +38,7 @@
 #include "controls/ppConfigPanel.h"
 #include "controls/ppConfigTab.h"
 #include "controls/ppConfigurator.h"
+#include "controls/ppPopupSelector.h"
 #include "controls/ppEditTextField.h"
 #include "database/ScopedRecordBuffer.h"
 #include "elements/base/zelvproElement.h"
@@ -782,6 +783,53 @@ TEST_F(PriceListPaneTest, UserLinesAddedChangedOrDeletedMarkTheDocumentModifiedA
     ThePane().DoCommand(Pane::kDeleteCommand, 0);
   }
   EXPECT_EQ(marks(), 0) << "the lines the plan builds are not the user's to delete";
+}
+
+// A Discount line's amount is worked out by the rebuild its percentage asks for, and a tag chosen puts
+// the tag's heading before its line: once the rebuild has run, the panel shows what its line's row
+// shows, and goes on writing to that line.
+TEST_F(PriceListPaneTest, TheLinePanelShowsItsLineAsTheRebuildLeftIt) {
+  MakeCanvas();
+  window_->SetTarget(&ThePane());
+  ThePane().Activate();
+  const auto write = [&](const char* property, const char16_t* text) {
+    ppEditTextField* edit = PanelField(property);
+    ASSERT_NE(edit, nullptr) << property;
+    edit->SetValue(ppParameter(Vcon::WString(text)));  // what leaving the field with typed text does
+    plat::HeadlessDriver::RunUntilIdle();
+  };
+  const auto row = [&](int32_t id, int32_t field) {
+    Table().BeginAccess();
+    Table().ReadRecordAt(ThePane().FindLineById(id), nullptr);
+    ppParameter value;
+    Table().GetFieldValue(field, value, nullptr);
+    return std::string(value.AsWString().Narrow().c_str());
+  };
+  const auto shows = [&](const char* property) {
+    return std::string(PanelField(property)->GetControlText().Narrow().c_str());
+  };
+  Send(Pane::kAddItem);
+  const int32_t item = IdAt(ThePane().SelectedLine());
+  write("pcs", u"1");
+  write("price", u"250");
+  auto* tag = dynamic_cast<ppPopupSelector*>(configurator_->CurrentPanel()->FirstField()->NextField());
+  ASSERT_NE(tag, nullptr);
+  tag->SetValue(ppParameter(int32_t(2 * 10000 + 1)));  // the document's second tag
+  plat::HeadlessDriver::RunUntilIdle();
+  EXPECT_EQ(Table().GetCurrentItem(), ThePane().FindLineById(item)) << "the tag's heading came before it";
+  write("price", u"500");
+  EXPECT_EQ(row(item, Line::kTotal), "500");
+  EXPECT_EQ(shows("total"), "500");
+
+  Send(Pane::kAddDiscount);
+  const int32_t discount = IdAt(ThePane().SelectedLine());
+  write("discountPct", u"-10");
+  EXPECT_EQ(row(discount, Line::kTotal), "-50") << "10 % of the item's 500";
+  EXPECT_EQ(shows("total"), row(discount, Line::kTotal));
+  EXPECT_EQ(Table().GetCurrentItem(), ThePane().FindLineById(discount));
+  write("discountPct", u"-20");
+  EXPECT_EQ(shows("total"), "-100");
+  EXPECT_EQ(shows("discountPct"), "-20.00");
 }
 
 // ---- Selection.

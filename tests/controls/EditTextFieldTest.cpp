@@ -3,10 +3,16 @@
 // the maximum length with its beep, text typed and not committed across repaints, and the layout.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ControlsTestSupport.h"
 #include "controls/ppEditTextField.h"
+#include "platform/Clipboard.h"
+#include "platform/LayerClock.h"
 
 namespace {
 
@@ -31,8 +37,9 @@ class EditTextFieldTest : public ctltest::WindowTest {
     window_->Invalidate();
     HeadlessDriver::RunUntilIdle();
   }
-  // Clicks into the value area of field `i`.
+  // Clicks into the value area of field `i`, as a hand does: never a double click with the last.
   void ClickInto(int i) {
+    plat::LayerClock::Advance(1000);
     plat::RECT frame;
     fields_[i]->GetWindowFrame(&frame);
     Click(frame.right - 10, frame.top + 5);
@@ -88,16 +95,82 @@ TEST_F(EditTextFieldTest, CtrlReturnAndTabNeverBecomeText) {
   EXPECT_EQ(panel_->GetFocusedField(), fields_[1]);
 }
 
-// Ctrl, Shift, Alt or Caps Lock pressed in a field that shows its value type nothing: leaving the field
-// writes nothing back (the value shown may be rounded: a discount of -149.50 shows as -150).
-TEST_F(EditTextFieldTest, ModifierKeysAloneLeaveNothingToWrite) {
-  ClickInto(0);
-  for (int32_t key : {plat::VK_CONTROL, plat::VK_SHIFT, plat::VK_MENU, plat::VK_CAPITAL}) Press(key);
-  EXPECT_FALSE(fields_[0]->IsEdited());
+// Keys that move the caret or type nothing leave the text as the field showed it: leaving the field by
+// Tab, Return, a click into another field or the focus going to another view writes nothing back (the
+// text shown may be an amount rounded for showing: a discount of -1.2345 shows as -1.23).
+TEST_F(EditTextFieldTest, KeysThatChangeNoTextLeaveNothingToWrite) {
+  const int32_t f8 = plat::VK_F1 + 7;
+  const int32_t keys[] = {plat::VK_LEFT,    plat::VK_DOWN,  plat::VK_HOME,    plat::VK_END,   f8,
+                          plat::VK_RIGHT,   plat::VK_UP,    plat::VK_CONTROL, plat::VK_SHIFT, plat::VK_MENU,
+                          plat::VK_CAPITAL, plat::VK_INSERT};
+  const char* const leaves[] = {"Tab", "Return", "a click into another field", "another view"};
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    const char* leave = leaves[i % std::size(leaves)];
+    SCOPED_TRACE(testing::Message() << "key " << keys[i] << ", then " << leave);
+    ClickInto(0);
+    Press(keys[i]);
+    EXPECT_FALSE(fields_[0]->IsEdited());
+    switch (i % std::size(leaves)) {
+      case 0:
+        Press(plat::VK_TAB);
+        break;
+      case 1:
+        Press(plat::VK_RETURN);
+        break;
+      case 2:
+        ClickInto(2);
+        break;
+      default:
+        plat::SetFocus(hwnd_);
+        HeadlessDriver::RunUntilIdle();
+        break;
+    }
+    EXPECT_FALSE(fields_[0]->IsFocused());
+    EXPECT_EQ(units_[0]->writes, 0) << "a key that changed no text wrote the value shown";
+  }
   ClickInto(1);
-  EXPECT_EQ(units_[0]->writes, 0) << "a modifier key wrote the value shown";
   WithKeyHeld(plat::VK_SHIFT, 'K');
   EXPECT_TRUE(fields_[1]->IsEdited()) << "a letter typed with Shift held is typed";
+}
+
+// Whatever changes the text is written at the commit: a character, Backspace, Delete, a paste or a cut
+// by keys; a change undone by hand before leaving writes nothing.
+TEST_F(EditTextFieldTest, EveryChangeOfTheTextIsWrittenAChangeUndoneIsNot) {
+  plat::Clipboard::SetText(u"42");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, int32_t>> keys;  // (key held or 0, key)
+    std::optional<std::u16string> written;          // none: nothing written
+  } cases[] = {
+      {"a digit", {{0, '9'}}, u"9"},
+      {"Backspace", {{0, plat::VK_BACK}}, u""},
+      {"Delete", {{0, plat::VK_DELETE}}, u""},
+      {"Ctrl+V", {{plat::VK_CONTROL, 'V'}}, u"42"},
+      {"Shift+Insert", {{plat::VK_SHIFT, plat::VK_INSERT}}, u"42"},
+      {"Ctrl+X", {{plat::VK_CONTROL, 'X'}}, u""},
+      {"Shift+Delete", {{plat::VK_SHIFT, plat::VK_DELETE}}, u""},
+      {"a digit taken back", {{0, plat::VK_END}, {0, '7'}, {0, plat::VK_BACK}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    units_[0]->Store(ppParameter("-1.23"));
+    units_[0]->writes = 0;
+    window_->Invalidate();
+    HeadlessDriver::RunUntilIdle();
+    ClickInto(0);  // the whole text selected
+    for (auto [held, key] : c.keys) {
+      if (held != 0) {
+        WithKeyHeld(held, key);
+      } else {
+        Press(key);
+      }
+    }
+    Press(plat::VK_TAB);
+    ppParameter value;
+    units_[0]->GetValue(value);
+    EXPECT_EQ(units_[0]->writes, c.written ? 1 : 0);
+    if (c.written) EXPECT_EQ(std::u16string(value.AsWString()), *c.written);
+  }
 }
 
 TEST_F(EditTextFieldTest, AtTheMaximumLengthLettersBeepAndAreDroppedEditingKeysAreNot) {
@@ -159,7 +232,7 @@ TEST_F(EditTextFieldTest, AFieldWithoutValueShowsNothing) {
     panel_->AddField(field);
     panel_->Layout();
     field->Show();
-    field->SetControlText(u"old");
+    field->ShowValue(ppParameter("old"));
     window_->Invalidate();
     HeadlessDriver::RunUntilIdle();
     EXPECT_EQ(std::u16string(field->GetControlText()), u"") << c.what;
