@@ -63,6 +63,10 @@ class zelvproTopViewFil : public zelvproRecordFil {
   // integers), an unused word, z (double), a word}, version 1 28-byte entries. `to` is not used.
   virtual void ConvertSnappoints(int32_t from, int32_t to);
 
+  // The element type (the first "Type" field) of `record`, a record buffer of this table: what
+  // CreateElement would make of it, told without searching the layout for the field again.
+  int32_t ElementTypeOf(const char* record) const { return type_.Long(record); }
+
   zelvproShapeFil& ShapeFile() const { return *shapeFile_; }
   zelvproPosSheetFil& PosSheetFile() const { return *posSheetFile_; }
 

@@ -50,8 +50,9 @@ zelvproElement::zelvproElement(int32_t recordId, ppView* parent, const plat::REC
   InitCommon();
 }
 
-zelvproElement::zelvproElement(ppView* parent, ppDatafile& module, bool /*flag*/) : ppView(parent, 0, 0) {
-  ReadRecord(module);
+zelvproElement::zelvproElement(ppView* parent, ppDatafile& module, bool /*flag*/, int32_t topViewRecord)
+    : ppView(parent, 0, 0) {
+  ReadRecord(module, topViewRecord);
   loadedFromDocument = 1;
   InitCommon();
 }
@@ -62,13 +63,13 @@ void zelvproElement::InitCommon() {
   unitLayer.code = extraA;
 }
 
-void zelvproElement::ReadRecord(ppDatafile& module) {
+void zelvproElement::ReadRecord(ppDatafile& module, int32_t topViewRecord) {
   const char* r = module.GetRecordBuffer();
   auto longOf = [&](const char* name) { return RecordField(module, name).Long(r); };
   auto floatOf = [&](const char* name) { return float(RecordField(module, name).Double(r)); };
   quantity = RecordField(module, "quantity").Quantity(r);
   if (quantity.ToDouble() <= 0.0) quantity = DecimalNumber(int32_t{1});
-  ReadPlacementFields(module);
+  ReadPlacementFields(module, topViewRecord);
   dimensions = ppVector3(floatOf("dimensionsx"), floatOf("dimensionsy"), floatOf("dimensionsz"));
   height = floatOf("height");
   saveId = longOf("id");
@@ -81,7 +82,7 @@ void zelvproElement::ReadRecord(ppDatafile& module) {
   extraA = longOf("extraA");
 }
 
-void zelvproElement::ReadPlacementFields(ppDatafile& module) {
+void zelvproElement::ReadPlacementFields(ppDatafile& module, int32_t topViewRecord) {
   const char* r = module.GetRecordBuffer();
   auto longOf = [&](const char* name) { return RecordField(module, name).Long(r); };
   auto floatOf = [&](const char* name) { return float(RecordField(module, name).Double(r)); };
@@ -104,7 +105,8 @@ void zelvproElement::ReadPlacementFields(ppDatafile& module) {
   if (database != nullptr) {
     colorRecordId = RecordOfStoredId(database->ColorCatalogFile(), longOf("color"));
     unitRecordId = RecordOfStoredId(database->UnitFile(), longOf("unitID"));
-    recordId = RecordOfStoredId(database->TopViewFile(), longOf("recID"), "ID");
+    recordId =
+        topViewRecord != 0 ? topViewRecord : RecordOfStoredId(database->TopViewFile(), longOf("recID"), "ID");
   }
 }
 

@@ -73,7 +73,9 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   zelvproElement(int32_t recordId, ppView* parent, const plat::RECT& frame, zelvDatabase* database,
                  int8_t horizontal, int8_t vertical);
   // An element from the current record of a document-module table; `flag` is for the subclasses.
-  zelvproElement(ppView* parent, ppDatafile& module, bool flag);
+  // `topViewRecord`: the record id of the catalogue's top view that the record's "recID" names, when
+  // the caller has already found it (0: the element finds it).
+  zelvproElement(ppView* parent, ppDatafile& module, bool flag, int32_t topViewRecord = 0);
   ~zelvproElement() override;
 
   using iProperty::Select;
@@ -525,9 +527,9 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
  private:
   iUnitWatch* snapWatch_ = nullptr;
   void InitCommon();
-  void ReadRecord(ppDatafile& module);
-  // The fields LoadFromRecord and the loaded constructor share.
-  void ReadPlacementFields(ppDatafile& module);
+  void ReadRecord(ppDatafile& module, int32_t topViewRecord);
+  // The fields LoadFromRecord and the loaded constructor share; `topViewRecord` as for the latter.
+  void ReadPlacementFields(ppDatafile& module, int32_t topViewRecord = 0);
   // The colour record a code's group names: -1 the element's own, else GetColorRecordId(group).
   int32_t ColorRecordOfGroup(int32_t group);
   // Deletes the children, then frees the partners' anchors that name this element and leaves

@@ -209,10 +209,9 @@ zelvproElement* zelvproTopCanvas::BuildModuleElement(int32_t type, zelvproElemen
       // A group is saved with the plain kind; its top-view record tells it, read once for the test
       // and the element.
       const zelvproTopGroupElement::ModuleTopView read = zelvproTopGroupElement::ReadModuleTopView(module);
-      if (read == zelvproTopGroupElement::ModuleTopView::kGroup)
-        return new zelvproTopGroupElement(container, module, fresh, true);
-      return new zelvproTopViewElement(container, module, fresh,
-                                       read == zelvproTopGroupElement::ModuleTopView::kPlain);
+      if (read.kind == zelvproTopGroupElement::ModuleTopView::Kind::kGroup)
+        return new zelvproTopGroupElement(container, module, fresh, read.recordId);
+      return new zelvproTopViewElement(container, module, fresh, read.recordId);
     }
     case ElementKinds::kStructure:
       return new zelvproStructureElement(container, module, fresh);
@@ -235,16 +234,22 @@ void zelvproTopCanvas::LoadPlan(ppDatafile& modules) {
   std::unordered_set<zelvproElement*> partsTaken;
   std::vector<zelvproTopGroupElement*> groups;
   bool importError = false;
+  // Found in the layout once for the whole load, not once per record.
+  RecordField typeField, databaseField, parentField, itemField;
+  RecordField::Bind(
+      modules,
+      {{typeField, "type"}, {databaseField, "database"}, {parentField, "parent"}, {itemField, "recID"}});
   const int32_t count = modules.GetSelectedCount();
   for (int32_t i = 0; i < count; ++i) {
     modules.ReadRecordAt(i, nullptr);
-    const int32_t type = LongOf(modules, "type");
+    const char* record = modules.GetRecordBuffer();
+    const int32_t type = typeField.Long(record);
     if (type == kRecordType) {
       ReadTopCanvasRecord(modules);
       continue;
     }
-    if (host.FindDatabase(LongOf(modules, "database")) == nullptr || !IsPlanType(type)) continue;
-    const int32_t parentId = LongOf(modules, "parent");
+    if (host.FindDatabase(databaseField.Long(record)) == nullptr || !IsPlanType(type)) continue;
+    const int32_t parentId = parentField.Long(record);
     zelvproElement* container = parentId == saveId ? this : nullptr;
     if (container == nullptr) {
       auto found = built.find(parentId);
@@ -259,7 +264,7 @@ void zelvproTopCanvas::LoadPlan(ppDatafile& modules) {
       container = this;
       importError = true;
     }
-    const int32_t storedItem = LongOf(modules, "recID");
+    const int32_t storedItem = itemField.Long(modules.GetRecordBuffer());
     zelvproElement* made = nullptr;
     try {
       made = BuildModuleElement(type, container, modules, false);
@@ -321,11 +326,14 @@ void zelvproTopCanvas::LoadDocumentModules(int32_t flag) {
   std::unordered_map<int32_t, zelvproElement*> made;
   std::unordered_set<zelvproElement*> partsTaken;
   std::vector<zelvproTopGroupElement*> groups;
+  // Found in the layout once for the whole paste, not once per record.
+  RecordField typeField, parentField;
+  RecordField::Bind(*modules, {{typeField, "type"}, {parentField, "parent"}});
   const int32_t count = modules->GetSelectedCount();
   for (int32_t i = 0; i < count; ++i) {
     modules->ReadRecordAt(i, nullptr);
-    const int32_t type = LongOf(*modules, "type");
-    const int32_t parentId = LongOf(*modules, "parent");
+    const int32_t type = typeField.Long(modules->GetRecordBuffer());
+    const int32_t parentId = parentField.Long(modules->GetRecordBuffer());
     zelvproElement* container = nullptr;
     if (last != nullptr && parentId == lastId) {
       container = last;

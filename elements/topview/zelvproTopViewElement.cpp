@@ -261,8 +261,8 @@ void zelvproTopViewElement::BuildShapeChains() {
 // ---- From a document record.
 
 zelvproTopViewElement::zelvproTopViewElement(ppView* parent, ppDatafile& module, bool refresh,
-                                             bool topViewRead)
-    : zelvproElement(parent, module, refresh) {
+                                             int32_t topViewRead)
+    : zelvproElement(parent, module, refresh, topViewRead) {
   InitOwnMembers();
   if (database != nullptr) {
     const int32_t n = CatalogReads::ColourCodeCount(*database);
@@ -273,7 +273,7 @@ zelvproTopViewElement::zelvproTopViewElement(ppView* parent, ppDatafile& module,
   flags = 0;
   auxWordC = 0;
   if (recordId != 0 && database != nullptr &&
-      (topViewRead || CatalogReads::Read(database->TopViewFile(), recordId))) {
+      (topViewRead != 0 || CatalogReads::Read(database->TopViewFile(), recordId))) {
     ReadDocumentTopView(module);
   } else {
     outlinePieces.assign(kPieceEntry, 0);

@@ -51,11 +51,11 @@ class zelvproTopViewElement : public zelvproElement {
   zelvproTopViewElement(int32_t recordId, ppView* parent, const plat::RECT& frame, const char* record,
                         zelvproShapeFil& shapes);
   // An element from the current record of a document-module table. `refresh` brings the element up
-  // to its catalogue's current units and geometry. `topViewRead`: the caller has just read the top-view
-  // record that `module` names into its catalogue's top-view file buffer (as
-  // zelvproTopGroupElement::ReadModuleTopView does), and the element takes it from there instead of
-  // reading it again.
-  zelvproTopViewElement(ppView* parent, ppDatafile& module, bool refresh, bool topViewRead = false);
+  // to its catalogue's current units and geometry. `topViewRead`: the record id of the top view that
+  // `module` names, which the caller has just read into its catalogue's top-view file buffer (as
+  // zelvproTopGroupElement::ReadModuleTopView does); the element takes the id and the record from
+  // there instead of finding and reading them again. 0: the element finds and reads them.
+  zelvproTopViewElement(ppView* parent, ppDatafile& module, bool refresh, int32_t topViewRead = 0);
   ~zelvproTopViewElement() override;
 
   // ---- Base operations replaced here.

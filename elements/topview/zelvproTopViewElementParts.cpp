@@ -7,7 +7,9 @@
 #include "catalogue/databases/zelvDatabase.h"
 #include "catalogue/records/zelvproShape3DFil.h"
 #include "catalogue/records/zelvproShapeFil.h"
+#include "catalogue/records/RecordField.h"
 #include "catalogue/records/zelvproUnitFil.h"
+#include "database/ScopedRecordBuffer.h"
 #include "elements/topview/CatalogReads.h"
 #include "elements/topview/ScratchRecord.h"
 #include "elements/topview/zelvproTopViewElement.h"
@@ -40,20 +42,28 @@ void zelvproTopViewElement::BuildPartTable(const Bytes& units) {
   partTable.clear();
   if (database == nullptr) return;
   partTable.reserve(units.size() / kUnitsPair);
+  // Every element made or loaded comes here: the unit fields are found in the layout once per table
+  // and the unit records read into one buffer, not found and allocated once per part.
+  zelvproUnitFil& unitFile = database->UnitFile();
+  RecordField shapes, height, useParametrics, shapes3D;
+  RecordField::Bind(
+      unitFile,
+      {{shapes, "shapes"}, {height, "height"}, {useParametrics, "useParametrics"}, {shapes3D, "shapes3D"}});
+  ScopedRecordBuffer<ppDatafile> unit(unitFile);
   for (size_t at = 0; at + kUnitsPair <= units.size(); at += kUnitsPair) {
     CataloguePart part;
     const int32_t unitId = CatalogReads::WordAt(units, at / 4);
     part.key = CatalogReads::WordAt(units, at / 4 + 1);
-    const ScratchRecord unit(database->UnitFile(), unitId);
-    if (unit.Present()) {
-      part.shape = CatalogReads::WordAt(unit.Blob("shapes"), 0);
-      part.height = float(unit.Double("height"));
+    if (CatalogReads::Read(unitFile, unitId, unit.Get())) {
+      const std::vector<int32_t> shapeWords = shapes.Words(unit.Get());
+      part.shape = shapeWords.empty() ? 0 : shapeWords[0];
+      part.height = float(height.Double(unit.Get()));
       // Only the long form of the 3D entries can name a 3D shape record.
-      if ((unit.Long("useParametrics") & zelvproUnitFil::kLongShapeEntries) != 0) {
-        const Bytes entries = unit.Blob("shapes3D");
-        for (size_t e = 0; e + kLongShape3DEntry <= entries.size(); e += kLongShape3DEntry) {
-          if (CatalogReads::WordAt(entries, e / 4 + 1) != kMeshEntry) continue;
-          part.shape3D = CatalogReads::WordAt(entries, e / 4);
+      if ((useParametrics.Long(unit.Get()) & zelvproUnitFil::kLongShapeEntries) != 0) {
+        const std::vector<int32_t> entries = shapes3D.Words(unit.Get());
+        for (size_t w = 0; w + kLongShape3DEntry / 4 <= entries.size(); w += kLongShape3DEntry / 4) {
+          if (entries[w + 1] != kMeshEntry) continue;
+          part.shape3D = entries[w];
           break;
         }
       }

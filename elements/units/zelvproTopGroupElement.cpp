@@ -34,7 +34,7 @@ zelvproTopGroupElement::zelvproTopGroupElement(int32_t recordId, ppView* parent,
 }
 
 zelvproTopGroupElement::zelvproTopGroupElement(ppView* parent, ppDatafile& module, bool refresh,
-                                               bool topViewRead)
+                                               int32_t topViewRead)
     : zelvproTopViewElement(parent, module, refresh, topViewRead) {
   kind = ElementKinds::kGroup;
 }
@@ -44,13 +44,12 @@ zelvproTopGroupElement::ModuleTopView zelvproTopGroupElement::ReadModuleTopView(
   RecordField::Bind(module, {{database, "database"}, {item, "recID"}});
   const char* r = module.GetRecordBuffer();
   zelvDatabase* catalogue = iElementHost::Current().FindDatabase(database.Long(r));
-  if (catalogue == nullptr) return ModuleTopView::kNone;
+  if (catalogue == nullptr) return {};
   zelvproTopViewFil& views = catalogue->TopViewFile();
   const int32_t id = CatalogReads::RecordOfStoredId(views, item.Long(r), "ID");
-  if (!CatalogReads::Read(views, id)) return ModuleTopView::kNone;
-  return RecordField(views, "Type").Long(views.GetRecordBuffer()) == zelvproTopViewFil::kTopGroupElement
-             ? ModuleTopView::kGroup
-             : ModuleTopView::kPlain;
+  if (!CatalogReads::Read(views, id)) return {};
+  const bool group = views.ElementTypeOf(views.GetRecordBuffer()) == zelvproTopViewFil::kTopGroupElement;
+  return {group ? ModuleTopView::Kind::kGroup : ModuleTopView::Kind::kPlain, id};
 }
 
 void zelvproTopGroupElement::MakeMissingParts() {

@@ -23,19 +23,23 @@ class zelvproTopGroupElement : public zelvproTopViewElement {
   // which follow its record, become its children; the load and the paste drop any part the group
   // made from its catalogue record before the first of them is built, so each is there once.
   // `topViewRead` as for the top-view element.
-  zelvproTopGroupElement(ppView* parent, ppDatafile& module, bool refresh, bool topViewRead = false);
+  zelvproTopGroupElement(ppView* parent, ppDatafile& module, bool refresh, int32_t topViewRead = 0);
 
   // What the current record of a document-module table names in its catalogue's top views.
-  enum class ModuleTopView {
-    kNone,   // no catalogue of that number, no item, or an item the catalogue no longer holds
-    kPlain,  // read: an item of any other type
-    kGroup,  // read: an item that makes a group
+  struct ModuleTopView {
+    enum class Kind {
+      kNone,   // no catalogue of that number, no item, or an item the catalogue no longer holds
+      kPlain,  // read: an item of any other type
+      kGroup,  // read: an item that makes a group
+    };
+    Kind kind = Kind::kNone;
+    int32_t recordId = 0;  // the top-view record read; 0 with kNone
   };
   // Reads the top-view record that the current record of `module` names into its catalogue's top-view
   // file buffer and tells what it makes. A group's record carries the plain kind (0) like every
   // top-view element's, so the load and the paste tell a group by its top-view record; the element
-  // they then build takes the record from that buffer (`topViewRead`), so each unit's record is read
-  // once.
+  // they then build takes the record id and the record from that buffer (`topViewRead`), so each
+  // unit's record is found and read once.
   static ModuleTopView ReadModuleTopView(ppDatafile& module);
   // A group built from a document without any part saved under it (its item was made a group after
   // the plan was saved) makes the parts its top-view record lists, as a group placed anew has them:
