@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "PaletteGroups.h"
 #include "PlanUnits.h"
 #include "RoomFloorPoint.h"
 #include "StartedProgram.h"
@@ -389,19 +390,7 @@ class View3DIslandSetTest : public View3DPlanDragTest {
   // Midnight, the fifth finish of the palette's finishes group, dragged from the strip onto a pane point.
   void DropMidnight(plat::POINT at) {
     zelvproElementPalette* palette = app_->DocumentWindow()->Palette();
-    std::function<qxNode*(qxNode&)> find = [&](qxNode& node) -> qxNode* {
-      for (qxNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling()) {
-        if (child->Name() == "Finishes") return child;
-        if (qxNode* found = find(*child)) return found;
-      }
-      return nullptr;
-    };
-    qxNode* finishes = nullptr;
-    for (int32_t i = 0; i < qxCatalog::kTreeCount && finishes == nullptr; ++i)
-      finishes = find(palette->Browser()->Top(i));
-    ASSERT_NE(finishes, nullptr);
-    palette->Browser()->SelectCatalogNode(finishes);
-    plat::HeadlessDriver::RunUntilIdle();
+    ASSERT_NE(apptest::SelectPaletteGroup(*palette, "Finishes"), nullptr);
     plat::RECT cell{};
     palette->Pane()->Strip()->GetCellRect(4, 0, &cell);
     plat::POINT to = Screen(at);
