@@ -130,6 +130,13 @@ function(planner_tests folder)
     list(APPEND libs test_handle_zone)
   endif()
   target_link_libraries(${name} PRIVATE ${libs})
+  # A test source costs more to compile for the headers it shares with the program's other sources
+  # than for its own lines, so the sources are compiled eight to a unit: a test program compiles in
+  # about a third of the time. File-local names (anonymous namespaces, statics) must therefore differ
+  # between the test sources of one program. GCC's warning about a type that uses another source's
+  # file-local type means nothing here, where every source keeps its own.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

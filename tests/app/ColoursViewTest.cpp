@@ -46,12 +46,12 @@
 #include "platform/Surface.h"
 #include "room/qxNewRoomCanvas.h"
 #include "support/PrintedPage.h"
+#include "elements/base/zelvproCanvas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kUndo = 31, kRedo = 32;
 // File > Line Drawing (the function record's item) and File > Print with DXF Drawing.
 constexpr int32_t kLineDrawing = 3052, kPrintWithDrawing = -22;
 // The demo's textures of the snow and midnight finishes, plain colours that fill a unit's outline.
@@ -244,11 +244,11 @@ TEST_F(ColoursViewTest, ASelectedUnitListsItsFinishesAndTakesTheOneDraggedOntoIt
   EXPECT_EQ(Shown(kHandles), "Midnight");
 
   // Undo gives each part its own finish back.
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
   EXPECT_EQ(Pixel(middle), kSnowTexture);
   EXPECT_EQ(Shown(kFronts), "Snow");
   EXPECT_EQ(Shown(kHandles), "Graphite");
-  Send(kRedo);
+  Send(zelvproCanvas::kRedo);
   EXPECT_EQ(Pixel(middle), kMidnightTexture);
   EXPECT_EQ(Shown(kHandles), "Midnight");
 }

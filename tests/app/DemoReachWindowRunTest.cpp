@@ -55,14 +55,14 @@ constexpr int32_t kInchButton = 1029;
 // The start plan's room: inner faces at x 2000 and z 2000 (left and top).
 constexpr float kFace = 2000.0f;
 // The File menu's items of the function records: the plan printed with its drawing, the order as text.
-constexpr uint32_t kPrintWithDrawing = 0xFFEA, kOrderAsText = 16;  // -22 as a menu item id
+constexpr uint32_t kPrintWithDrawingItem = 0xFFEA, kOrderAsText = 16;  // -22 as a menu item id
 // File > Line Drawing, ticked before that print: the drawing is written only with it.
-constexpr uint32_t kLineDrawing = 3052;
+constexpr uint32_t kLineDrawingItem = 3052;
 // The rows of Room Shape's list, from 0: the arched wall's shape (id 15) and the wall piece's (16),
 // after the shapes of ids 1 to 9, 11, 13 and 14.
 constexpr int32_t kArchedRow = 12, kPieceRow = 13;
 
-std::string ReadWhole(const fs::path& path) {
+std::string ReadWholeFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -263,8 +263,8 @@ TEST_F(DemoReachWindowRunTest, TheHobTheArchedWallTheWallPieceAndTheFileMenusWri
 
   // ---- The File menu's writers, from the plan (Colors) view: Line Drawing ticked, the print with its
   // drawing, accepted with Enter, and the order as text under the name the box proposes.
-  const std::vector<std::string> lines = Choose(kLineDrawing);
-  const std::vector<std::string> print = Choose(kPrintWithDrawing);
+  const std::vector<std::string> lines = Choose(kLineDrawingItem);
+  const std::vector<std::string> print = Choose(kPrintWithDrawingItem);
   const std::vector<std::string> order = Choose(kOrderAsText);
   ASSERT_FALSE(lines.empty() || print.empty() || order.empty());
   steps_.insert(steps_.end(), lines.begin(), lines.end());
@@ -356,16 +356,16 @@ TEST_F(DemoReachWindowRunTest, TheHobTheArchedWallTheWallPieceAndTheFileMenusWri
   EXPECT_FALSE(Painted(stretched, body, 1)) << "the wall piece is still drawn where it was";
 
   // The drawing: the room's walls and the units, on their layers.
-  const std::string dxf = ReadWhole(temporary / "zelvo.dxf");
+  const std::string dxf = ReadWholeFile(temporary / "zelvo.dxf");
   EXPECT_NE(dxf.find("ROOM"), std::string::npos) << "no drawing in the temporary folder:\n" << outcome.log;
   EXPECT_NE(dxf.find("FURNITURE"), std::string::npos);
   // The order: a module line per unit, the hob's among them, and Worktop 200's parts on lines of
   // their own.
-  const std::string text = ReadWhole(plan.parent_path() / "new.txt");
+  const std::string text = ReadWholeFile(plan.parent_path() / "new.txt");
   EXPECT_NE(text.find("VH-AHB60"), std::string::npos) << text;
   EXPECT_NE(text.find("KOMPONENT"), std::string::npos) << text;
   EXPECT_NE(text.find("VH-WB200"), std::string::npos) << text;
-  EXPECT_NE(ReadWhole(opened).find("new.txt"), std::string::npos) << "the saved order was not opened";
+  EXPECT_NE(ReadWholeFile(opened).find("new.txt"), std::string::npos) << "the saved order was not opened";
 }
 
 }  // namespace

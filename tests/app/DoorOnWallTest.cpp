@@ -47,8 +47,6 @@
 
 namespace {
 
-constexpr int32_t kUndo = 31;
-
 class DoorOnWallTest : public apptest::StartedProgramTest {
  protected:
   plat::HWND Window() const { return app_->DocumentWindow()->GetHWND(); }
@@ -271,7 +269,7 @@ TEST_F(DoorOnWallTest, ADoorDroppedByAWallStandsInItTurnedWithItAndUndoTakesItAw
                   swingTo = PlanPoint(door, ppVector3(0.76f, 0.0f, 0.76f) * size.x);
   EXPECT_GT(changed(*before, *dropped, swingFrom, swingTo), 0) << "no swing on the floor";
 
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
   EXPECT_EQ(door->GetSupervisor(), nullptr) << "Undo took the door away";
   EXPECT_TRUE(Doors(*room).empty());
   const std::unique_ptr<plat::Surface> undone = Shown();
@@ -359,8 +357,8 @@ TEST_F(DoorOnWallTest, ADoorAndAWindowOnTheFacingWallAreDrawnWholeIn3DBeforeAndA
   ASSERT_NE(turned, nullptr);
   // The same turned view without the openings, which Undo takes away in Room Design.
   Send(zelvproViewBar::kRoomDesignCommand);
-  Send(kUndo);
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
+  Send(zelvproCanvas::kUndo);
   ASSERT_TRUE(All<zelvproDoor>(*room).empty());
   Send(zelvproViewBar::k3DCommand);
   const std::unique_ptr<plat::Surface> turnedBare = Scene();

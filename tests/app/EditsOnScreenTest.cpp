@@ -45,10 +45,10 @@
 #include "platform/Surface.h"
 #include "elements/base/iOrderWriter.h"
 #include "foundation/FileOperations.h"
+#include "elements/base/zelvproCanvas.h"
 
 namespace {
 
-constexpr int32_t kUndo = 31, kRedo = 32, kCut = 33, kCopy = 34, kDelete = 36, kSelectAll = 203;
 constexpr int32_t kFrontsCommand = 3048;
 
 class EditsOnScreenTest : public apptest::StartedProgramTest {
@@ -110,31 +110,31 @@ TEST_F(EditsOnScreenTest, DeleteUndoRedoAndZoomAreDrawnAndTheEditMenuFollows) {
   Send(zelvproViewBar::kTopColourCommand);
   EXPECT_FALSE(Checked(zelvproViewBar::kItemListCommand));
   EXPECT_FALSE(Grey(zelvproViewBar::kZoomInCommand));
-  EXPECT_TRUE(Grey(kCut));
-  EXPECT_FALSE(Grey(kSelectAll)) << "the start plan has units";
+  EXPECT_TRUE(Grey(zelvproCanvas::kCut));
+  EXPECT_FALSE(Grey(zelvproCanvas::kSelectAll)) << "the start plan has units";
 
-  Send(kSelectAll);
+  Send(zelvproCanvas::kSelectAll);
   const std::unique_ptr<plat::Surface> selected = Plan();
   ASSERT_NE(selected, nullptr);
-  EXPECT_FALSE(Grey(kCut));
-  EXPECT_FALSE(Grey(kCopy));
+  EXPECT_FALSE(Grey(zelvproCanvas::kCut));
+  EXPECT_FALSE(Grey(zelvproCanvas::kCopy));
 
-  Send(kDelete);
+  Send(zelvproCanvas::kDelete);
   const std::unique_ptr<plat::Surface> deleted = Plan();
   EXPECT_GT(Differing(*selected, *deleted), 500) << "the deleted units still show";
-  EXPECT_FALSE(Grey(kUndo));
-  EXPECT_TRUE(Grey(kRedo));
-  EXPECT_TRUE(Grey(kDelete));
+  EXPECT_FALSE(Grey(zelvproCanvas::kUndo));
+  EXPECT_TRUE(Grey(zelvproCanvas::kRedo));
+  EXPECT_TRUE(Grey(zelvproCanvas::kDelete));
 
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
   EXPECT_EQ(Differing(*selected, *Plan()), 0) << "the units came back where they were";
-  EXPECT_FALSE(Grey(kRedo));
+  EXPECT_FALSE(Grey(zelvproCanvas::kRedo));
 
-  Send(kRedo);
+  Send(zelvproCanvas::kRedo);
   EXPECT_EQ(Differing(*deleted, *Plan()), 0);
-  EXPECT_TRUE(Grey(kRedo));
+  EXPECT_TRUE(Grey(zelvproCanvas::kRedo));
 
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
   Send(zelvproViewBar::kZoomInCommand);
   const std::unique_ptr<plat::Surface> zoomed = Plan();
   EXPECT_GT(Differing(*selected, *zoomed), 500) << "the plan is drawn at the new scale";
@@ -259,7 +259,9 @@ void EditsOnScreenTest::ExpectOnlyOldAndNewPlaceRepainted(zelvproElement* unit) 
     plat::HeadlessDriver::RunUntilIdle();
   };
   const std::pair<const char*, std::function<void()>> edits[] = {
-      {"drag", drag}, {"undo", [&] { Send(kUndo); }}, {"redo", [&] { Send(kRedo); }}};
+      {"drag", drag}, {"undo", [&] { Send(zelvproCanvas::kUndo); }}, {"redo", [&] {
+                                                                        Send(zelvproCanvas::kRedo);
+                                                                      }}};
   for (const auto& [name, edit] : edits) {
     SCOPED_TRACE(name);
     const std::unique_ptr<ppRegion> before = outline();

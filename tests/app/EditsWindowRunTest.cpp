@@ -51,12 +51,12 @@
 #include "platform/MenuBar.h"
 #include "platform/TreeView.h"
 #include "room/qxWallElement.h"
+#include "elements/base/zelvproCanvas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kUndo = 31, kRedo = 32, kCut = 33, kCopy = 34, kPaste = 35, kDelete = 36, kSelectAll = 203;
 constexpr int32_t kEditMenu = 1, kViewMenu = 2;
 constexpr int32_t kFreeCursor = 145, kBlockedCursor = 140;
 constexpr int32_t kInchButton = 1029;
@@ -298,7 +298,8 @@ TEST_F(EditsWindowRunTest, TheEditAndViewMenusGreyAndTickTheirItemsAsTheEditsCha
   const std::map<uint32_t, plat::RECT> view = MenuItems(kViewMenu, &viewTitle);
   const std::vector<std::string> closing = CloseWithoutSaving();
   Stop();
-  for (uint32_t id : {kUndo, kRedo, kCut, kCopy, kPaste, kDelete, kSelectAll})
+  for (uint32_t id : {zelvproCanvas::kUndo, zelvproCanvas::kRedo, zelvproCanvas::kCut, zelvproCanvas::kCopy,
+                      zelvproCanvas::kPaste, zelvproCanvas::kDelete, zelvproCanvas::kSelectAll})
     ASSERT_TRUE(edit.count(id)) << "the Edit menu has no item " << id;
   for (uint32_t id : {3001, 3003, 3005, 3006, 3009})
     ASSERT_TRUE(view.count(id)) << "the View menu has no item " << id;
@@ -339,9 +340,11 @@ TEST_F(EditsWindowRunTest, TheEditAndViewMenusGreyAndTickTheirItemsAsTheEditsCha
     SCOPED_TRACE(e.moment);
     const windowrun::Grab menu = Grabbed(std::string(e.moment) + ".edit.ppm");
     ASSERT_GT(menu.width, 0);
-    const std::pair<int32_t, int> items[] = {{kUndo, e.undo},    {kRedo, e.redo},   {kCut, e.cut},
-                                             {kCopy, e.copy},    {kPaste, e.paste}, {kDelete, e.remove},
-                                             {kSelectAll, e.all}};
+    const std::pair<int32_t, int> items[] = {
+        {zelvproCanvas::kUndo, e.undo},    {zelvproCanvas::kRedo, e.redo},
+        {zelvproCanvas::kCut, e.cut},      {zelvproCanvas::kCopy, e.copy},
+        {zelvproCanvas::kPaste, e.paste},  {zelvproCanvas::kDelete, e.remove},
+        {zelvproCanvas::kSelectAll, e.all}};
     for (const auto& [id, black] : items) {
       if (black >= 0) {
         EXPECT_EQ(TextOf(menu, edit.at(uint32_t(id))), black ? Looks::kBlack : Looks::kGrey)

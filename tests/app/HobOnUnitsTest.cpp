@@ -56,7 +56,6 @@ namespace fs = std::filesystem;
 // The hob's catalogue height above the floor, and its top: the 50 mm glass and the cooking zones'
 // 2 mm rings on it.
 constexpr float kHobBottom = 870.0f, kHobTop = 922.0f;
-constexpr int32_t kUndo = 31, kRedo = 32;
 
 // Two corners of a box in one frame.
 struct Box {
@@ -395,15 +394,15 @@ TEST_F(HobOnUnitsTest, AHobDroppedOnAUnitLiesInItFollowsItAndIsKept) {
   }
   // The turn, the move and the drop in the 3D view undone, one step each: the hob leaves the second
   // unit; redone, it stands where it was dropped.
-  Send(kUndo);
-  Send(kUndo);
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
+  Send(zelvproCanvas::kUndo);
+  Send(zelvproCanvas::kUndo);
   EXPECT_TRUE(Accessories(*second).empty()) << "Undo did not take the hob off the second unit";
-  Send(kRedo);
+  Send(zelvproCanvas::kRedo);
   ASSERT_EQ(Accessories(*second).size(), 1u);
   ExpectSeated(Accessories(*second).front(), *second, "on the base unit again after Redo");
-  Send(kRedo);
-  Send(kRedo);
+  Send(zelvproCanvas::kRedo);
+  Send(zelvproCanvas::kRedo);
 
   // Saved and opened again: every hob where it stood.
   struct Kept {

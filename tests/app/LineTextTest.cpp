@@ -57,7 +57,6 @@
 namespace {
 
 using Line = zelvproCalculatorFil;
-constexpr int32_t kUndo = 31;
 
 class LineTextTest : public apptest::StartedProgramTest {
  protected:
@@ -367,7 +366,7 @@ TEST_F(LineTextTest, ATextTypedOnAUnitsLineStaysThroughEveryRebuildAndGoesIntoTh
   DropFinish("VH-F-MIDNIGHT", Middle(*unit));
   ASSERT_NE(finishes(), painted) << "the finish was not dropped on the unit";
   expectText(text, "a finish dropped on it");
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
   ASSERT_EQ(finishes(), painted);
   expectText(text, "the finish undone");
 

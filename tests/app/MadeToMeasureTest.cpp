@@ -58,7 +58,6 @@
 namespace {
 
 constexpr int32_t kInchButton = 1029, kLanguageList = 1072;
-constexpr int32_t kUndo = 31, kRedo = 32;
 
 // The line print's settings (the plan drawn as outlines, the unit's pieces in dark green), its page
 // given by the test.
@@ -486,10 +485,10 @@ TEST_F(MadeToMeasureTest, TheCustomWorktopKeepsItsPriceByTheMetreThroughEveryReb
               DocumentPointInFrame(OnFloor(0.5f, 0.8f)));
   ASSERT_NE(worktop->GetPosition().z, before.z) << "the worktop was not moved";
   expectMetres("moved");
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
   EXPECT_FLOAT_EQ(worktop->GetPosition().z, before.z);
   expectMetres("the move undone");
-  Send(kRedo);
+  Send(zelvproCanvas::kRedo);
   EXPECT_NE(worktop->GetPosition().z, before.z);
   expectMetres("the move redone");
 

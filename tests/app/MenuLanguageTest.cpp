@@ -30,7 +30,7 @@ namespace {
 using namespace plat;
 
 constexpr int32_t kPreferencesCommand = 3050;
-constexpr int32_t kLanguageList = 1072;
+constexpr int32_t kLanguageListBox = 1072;
 constexpr int32_t kDanish = 1030, kEnglish = 1033;
 
 // The program's texts, asked through this source, which notes every number asked.
@@ -88,7 +88,7 @@ class MenuLanguageTest : public apptest::StartedProgramTest {
     bool chosen = false;
     HeadlessDriver::SetIdleScript([&] {
       const HWND box = GetActiveWindow();
-      if (chosen || box == nullptr || GetDlgItem(box, kLanguageList) == nullptr) return false;
+      if (chosen || box == nullptr || GetDlgItem(box, kLanguageListBox) == nullptr) return false;
       char16_t text[256] = {};
       GetWindowTextW(box, text, 256);
       captions[0] = Utf8(text);
@@ -104,7 +104,7 @@ class MenuLanguageTest : public apptest::StartedProgramTest {
       }
       if (opened) opened();
       const std::u16string prefix = Vcon::Utf16FromUtf8(std::to_string(language) + " ");
-      SendMessageW(GetDlgItem(box, kLanguageList), CB_SELECTSTRING, WPARAM(-1), LPARAM(prefix.c_str()));
+      SendMessageW(GetDlgItem(box, kLanguageListBox), CB_SELECTSTRING, WPARAM(-1), LPARAM(prefix.c_str()));
       chosen = true;
       return PostMessageA(box, WM_COMMAND, IDOK, 0) != 0;
     });
@@ -273,7 +273,7 @@ TEST_F(MenuLanguageTest, ChoosingDanishAndThenEnglishTurnsTheMenuBarAtOnce) {
   // and the language list shows Danish chosen.
   std::string shownLanguage;
   const std::map<int32_t, std::string> danishCaptions = ChooseLanguage(kEnglish, [&] {
-    const HWND list = GetDlgItem(GetActiveWindow(), kLanguageList);
+    const HWND list = GetDlgItem(GetActiveWindow(), kLanguageListBox);
     const auto chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
     char16_t text[256] = {};
     if (chosen >= 0) SendMessageW(list, CB_GETLBTEXT, WPARAM(chosen), LPARAM(text));

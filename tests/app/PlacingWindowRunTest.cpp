@@ -34,12 +34,12 @@
 #include "room/qxNewRoomCanvas.h"
 #include "room/qxRoomSegment.h"
 #include "room/qxWallElement.h"
+#include "elements/base/zelvproCanvas.h"
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 // The Edit menu's Undo and Redo.
-constexpr int32_t kUndo = 31, kRedo = 32;
 
 // The start plan's room: inner faces at x 2000 and z 2000 (left and top); the units' sizes.
 constexpr float kFace = 2000.0f;
@@ -199,13 +199,13 @@ TEST_F(PlacingOnTheStartPlanTest, UnitsDroppedBesideTheCornerUnitsJoinThemAndAUn
   ASSERT_NE(w.base, nullptr);
   ASSERT_NE(w.wall, nullptr);
   // Each placing is one step of the history: Undo takes the move back, then the two drops.
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
   ExpectAt(w.base, w.baseBeside, "the move undone");
-  Send(kUndo);
+  Send(zelvproCanvas::kUndo);
   EXPECT_EQ(w.wall->GetSupervisor(), nullptr) << "the wall unit's drop undone";
-  Send(kRedo);
+  Send(zelvproCanvas::kRedo);
   EXPECT_EQ(w.wall->GetSupervisor(), &Plan());
-  Send(kRedo);
+  Send(zelvproCanvas::kRedo);
   ExpectAt(w.base, w.dropped, "the move redone");
 
   // In front of the corner's base unit, dropped 100 mm through the left wall and 50 mm clear of the

@@ -27,10 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The base units' boxes from their origins (the plinth stands below), and the back wall's inner face.
-constexpr float kHeight = 720.0f, kDepth = 585.0f;
+constexpr float kUnitHeight = 720.0f, kUnitDepth = 585.0f;
 constexpr float kBaseWidth = 400.0f, kDrawerWidth = 600.0f;
-constexpr float kBackFace = 2000.0f;
-constexpr int32_t kStep = 40;  // pixels to the right
+constexpr float kBackWallFace = 2000.0f;
+constexpr int32_t kDragStep = 40;  // pixels to the right
 
 class View3DSelectWindowRunTest : public apptest::View3DWindowRunFixture {
  protected:
@@ -40,7 +40,7 @@ class View3DSelectWindowRunTest : public apptest::View3DWindowRunFixture {
   }
   // The middle of the front of a unit `width` wide standing at `origin`.
   static ppVector3 Front(const ppVector3& origin, float width) {
-    return origin + ppVector3(width / 2, kHeight / 2, kDepth);
+    return origin + ppVector3(width / 2, kUnitHeight / 2, kUnitDepth);
   }
 
   // The program started on the demo plan, its 3D view shown at home as the display will show it:
@@ -50,8 +50,8 @@ class View3DSelectWindowRunTest : public apptest::View3DWindowRunFixture {
     Begin(plan_.string());
     base_ = Origin("B40");
     drawers_ = Origin("D60");
-    ASSERT_NEAR(base_.z, kBackFace + 0.1f, 0.01f) << "the base unit stands against the back wall";
-    ASSERT_NEAR(drawers_.z, kBackFace + 0.1f, 0.01f) << "the drawer unit stands against the back wall";
+    ASSERT_NEAR(base_.z, kBackWallFace + 0.1f, 0.01f) << "the base unit stands against the back wall";
+    ASSERT_NEAR(drawers_.z, kBackWallFace + 0.1f, 0.01f) << "the drawer unit stands against the back wall";
     Send(zelvproViewBar::k3DCommand);
     canvas_ = dynamic_cast<zelvpro3DCanvas*>(Window().Canvas3DView());
     ASSERT_NE(canvas_, nullptr);
@@ -62,11 +62,11 @@ class View3DSelectWindowRunTest : public apptest::View3DWindowRunFixture {
     const float pixelsPerMillimetre =
         (InPane(drawers_ + ppVector3(1000.0f, 0.0f, 0.0f)).x - InPane(drawers_).x) / 1000.0f;
     ASSERT_GT(pixelsPerMillimetre, 0.05f);
-    step_ = float(kStep) / pixelsPerMillimetre;
+    step_ = float(kDragStep) / pixelsPerMillimetre;
   }
   // The driver's steps of the drawer unit's drag, then the save and the close.
   std::vector<std::string> DragAndSave() const {
-    const plat::POINT release{press_.x + kStep, press_.y};
+    const plat::POINT release{press_.x + kDragStep, press_.y};
     return {"down:" + Place(press_), "move:" + Place(release), "up", "chord:Control_L+s", "close"};
   }
   windowrun::Outcome RunSteps(std::vector<std::string> steps) {

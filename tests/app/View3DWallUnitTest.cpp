@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr float kBackFace = 2000.0f;  // the start plan's back wall, inner face
+constexpr float kBackWallInnerFace = 2000.0f;  // the start plan's back wall, inner face
 constexpr float kEyeHeight = 1000.0f;
 
 class View3DWallUnitTest : public apptest::StartedProgramTest {
@@ -97,7 +97,7 @@ TEST_F(View3DWallUnitTest, AWallUnitAboveTheEyeFollowsTheMouseAlongItsWallAndOve
   EXPECT_EQ(moved.x, target.x) << "it landed elsewhere than it was drawn";
   EXPECT_GT(moved.x, before.x + 200.0f) << "it did not follow the mouse";
   EXPECT_EQ(moved.y, 1400.0f);
-  EXPECT_GE(moved.z, kBackFace);
+  EXPECT_GE(moved.z, kBackWallInnerFace);
   EXPECT_NEAR(moved.z, before.z, 0.5f) << "it left the back wall";
   // Its corner is drawn 60 pixels right of where it was, on the same row.
   const ppVector3 drawn = qx3DPicking::WindowPosition(*pane_, moved);

@@ -25,7 +25,7 @@ class PaletteHost : public calctest::TagHost {
 };
 
 // Unit, packet flag, quantity and missing count of a line.
-using Line = std::tuple<int32_t, int32_t, double, int32_t>;
+using BillLine = std::tuple<int32_t, int32_t, double, int32_t>;
 
 class CalculatorPacketTreeTest : public calctest::CalculationTest {
  protected:
@@ -113,8 +113,8 @@ class CalculatorPacketTreeTest : public calctest::CalculationTest {
     calc.SaveToBlob();
   }
   // The lines a bill shows: those with a quantity (the rebuild drops the others).
-  std::vector<Line> Bill() {
-    std::vector<Line> lines;
+  std::vector<BillLine> Bill() {
+    std::vector<BillLine> lines;
     zelvproCalculatorFil& calc = Calc();
     calc.BeginAccess();
     for (int32_t i = 0; i < calc.GetRecordCount(); ++i) {
@@ -136,7 +136,7 @@ class CalculatorPacketTreeTest : public calctest::CalculationTest {
 TEST_F(CalculatorPacketTreeTest, APacketIsFormedWhenItCostsNoMoreThanItsUnits) {
   struct Case {
     double packetPrice;
-    std::vector<Line> bill;
+    std::vector<BillLine> bill;
   } cases[] = {
       {150.0, {{ab_, 1, 1.0, 0}}},
       {160.0, {{ab_, 1, 1.0, 0}}},  // an equal total replaces the best one
@@ -171,7 +171,7 @@ TEST_F(CalculatorPacketTreeTest, APacketWithAMissingUnitIsFormedWhenCheaperThanT
   PlanLine(a_, 1.0);
   PlanLine(loose_, 3.0);
   RunPackets();
-  EXPECT_EQ(Bill(), (std::vector<Line>{{loose_, 0, 3.0, 0}, {ab_, 1, 1.0, 1}}));
+  EXPECT_EQ(Bill(), (std::vector<BillLine>{{loose_, 0, 3.0, 0}, {ab_, 1, 1.0, 1}}));
 }
 
 TEST_F(CalculatorPacketTreeTest, UnitsOfOtherColoursOrTagsNeverShareAPacket) {
@@ -192,9 +192,9 @@ TEST_F(CalculatorPacketTreeTest, UnitsOfOtherColoursOrTagsNeverShareAPacket) {
     PlanLine(b_, 1.0, c.colourB, c.tagB);
     RunPackets();
     // Each unit forms a packet with a missing unit on its own: they never meet in one.
-    const std::vector<Line> bill = Bill();
+    const std::vector<BillLine> bill = Bill();
     ASSERT_EQ(bill.size(), 2u);
-    for (const Line& line : bill) EXPECT_EQ(line, (Line{ab_, 1, 1.0, 1}));
+    for (const BillLine& line : bill) EXPECT_EQ(line, (BillLine{ab_, 1, 1.0, 1}));
   }
 }
 
@@ -215,7 +215,7 @@ TEST_F(CalculatorPacketTreeTest, OnlyWholePiecesGoIntoPacketsAndTheFractionStays
   }
   RunPackets();
   // Two packets (one A missing in each) and the half piece of A still billed.
-  EXPECT_EQ(Bill(), (std::vector<Line>{{a_, 0, 0.5, 0}, {ab_, 1, 2.0, 2}}));
+  EXPECT_EQ(Bill(), (std::vector<BillLine>{{a_, 0, 0.5, 0}, {ab_, 1, 2.0, 2}}));
 }
 
 TEST_F(CalculatorPacketTreeTest, PacketsOfSeveralKindsAreMixed) {
@@ -227,9 +227,9 @@ TEST_F(CalculatorPacketTreeTest, PacketsOfSeveralKindsAreMixed) {
   PlanLine(b_, 1.0);
   PlanLine(c_, 1.0);
   RunPackets();
-  std::vector<Line> bill = Bill();
+  std::vector<BillLine> bill = Bill();
   std::sort(bill.begin(), bill.end());
-  EXPECT_EQ(bill, (std::vector<Line>{{bc_, 1, 1.0, 0}, {aa_, 1, 1.0, 0}}));
+  EXPECT_EQ(bill, (std::vector<BillLine>{{bc_, 1, 1.0, 0}, {aa_, 1, 1.0, 0}}));
 }
 
 TEST_F(CalculatorPacketTreeTest, APacketUnitsIncludedUnitGetsALineWithTheNextRunningId) {
@@ -243,7 +243,7 @@ TEST_F(CalculatorPacketTreeTest, APacketUnitsIncludedUnitGetsALineWithTheNextRun
   PlanLine(b_, 1.0);
   for (int32_t n = 0; n < 4; ++n) packetHost_.palette.NextId();
   RunPackets();
-  EXPECT_EQ(Bill(), (std::vector<Line>{{ab_, 1, 1.0, 0}, {unpriced, 1, 1.0, 0}, {included_, 1, 1.0, 0}}));
+  EXPECT_EQ(Bill(), (std::vector<BillLine>{{ab_, 1, 1.0, 0}, {unpriced, 1, 1.0, 0}, {included_, 1, 1.0, 0}}));
   Calc().BeginAccess();
   const int32_t last = Calc().GetRecordCount() - 1;
   // An included unit without a price shows nothing of the packet line made before it.
@@ -262,7 +262,7 @@ TEST_F(CalculatorPacketTreeTest, AUnitInNoFamilyKeepsItsLine) {
   Price(ab_, 1.0);
   PlanLine(loose_, 3.0);
   RunPackets();
-  EXPECT_EQ(Bill(), (std::vector<Line>{{loose_, 0, 3.0, 0}}));
+  EXPECT_EQ(Bill(), (std::vector<BillLine>{{loose_, 0, 3.0, 0}}));
   Calc().BeginAccess();
   EXPECT_EQ(Calc().GetRecordCount(), 1);
 }

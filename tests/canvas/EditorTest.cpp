@@ -42,7 +42,7 @@ using V = ppVector3;
 
 plat::RECT R(int32_t l, int32_t t, int32_t r, int32_t b) { return plat::RECT{l, t, r, b}; }
 
-std::string Str(const plat::RECT& r) {
+std::string RectText(const plat::RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
          std::to_string(r.bottom);
 }
@@ -136,11 +136,11 @@ TEST_F(EditorTest, ContentRulersAndCornerLieInsideTheFrameLessTheScrollBars) {
     SCOPED_TRACE(c.bars);
     settings_.flags1 = c.bars ? zelvproEditor::kScrollBarsFlag : 0;
     zelvproEditor& editor = Make(R(0, 0, 770, 470));
-    EXPECT_EQ(Str(editor.EditorContentRect()), c.content);
-    EXPECT_EQ(Str(Scroller().GetFrame()), c.content);
-    EXPECT_EQ(Str(Horizontal().GetFrame()), c.horizontal);
-    EXPECT_EQ(Str(Vertical().GetFrame()), c.vertical);
-    EXPECT_EQ(Str(editor.CornerPane()->GetFrame()), "0,0,19,19");
+    EXPECT_EQ(RectText(editor.EditorContentRect()), c.content);
+    EXPECT_EQ(RectText(Scroller().GetFrame()), c.content);
+    EXPECT_EQ(RectText(Horizontal().GetFrame()), c.horizontal);
+    EXPECT_EQ(RectText(Vertical().GetFrame()), c.vertical);
+    EXPECT_EQ(RectText(editor.CornerPane()->GetFrame()), "0,0,19,19");
     EXPECT_EQ(editor.HorizontalBar() != nullptr, c.bars);
     EXPECT_EQ(editor.Zoom(), 10.0f);
     EXPECT_EQ(zelvproEditor::Current(), &editor);
@@ -217,7 +217,7 @@ TEST_F(EditorTest, FitScaleOfASmallRoomIsOne) {
 
 TEST_F(EditorTest, FitScaleWithoutRoomInsideTheMarginKeepsScaleAndPosition) {
   for (const plat::RECT& frame : {R(0, 0, 60, 300), R(0, 0, 300, 61), R(0, 0, 20, 21)}) {
-    SCOPED_TRACE(Str(frame));
+    SCOPED_TRACE(RectText(frame));
     Make(frame);
     Scale(7.5);
     Scroller().ScrollTo(3, 5);
@@ -294,11 +294,11 @@ TEST_F(EditorTest, TheCurrentViewModeSetAgainInvalidatesNothing) {
   plat::RECT dirty{};
   ASSERT_FALSE(plat::GetUpdateRect(hwnd_, &dirty, false));
   editor.ChangeViewMode(2020, 2020);
-  EXPECT_FALSE(plat::GetUpdateRect(hwnd_, &dirty, false)) << Str(dirty);
+  EXPECT_FALSE(plat::GetUpdateRect(hwnd_, &dirty, false)) << RectText(dirty);
   editor.ChangeViewMode(2020, 2032);
   plat::HeadlessDriver::RunUntilIdle();
   editor.ChangeViewMode(2032, 2032);
-  EXPECT_FALSE(plat::GetUpdateRect(hwnd_, &dirty, false)) << Str(dirty);
+  EXPECT_FALSE(plat::GetUpdateRect(hwnd_, &dirty, false)) << RectText(dirty);
   editor.ChangeViewMode(2032, 2016);
   EXPECT_TRUE(plat::GetUpdateRect(hwnd_, &dirty, false));
 }
@@ -405,7 +405,7 @@ TEST_F(EditorTest, MetricRulerLabelsMetresRedBeforeZeroWithNineMinorTicksBetween
   ASSERT_NE(s, nullptr);
   plat::RECT f{};
   Horizontal().GetWindowFrame(&f);
-  ASSERT_EQ(Str(f), "19,0,771,19");
+  ASSERT_EQ(RectText(f), "19,0,771,19");
   // The ticks' 50 % grey.
   const uint32_t tickGrey = s->Pixel(f.left + 67, f.bottom - 3);
   EXPECT_TRUE(tickGrey >> 16 == (tickGrey & 0xFF) && (tickGrey & 0xFF) > 0x70 && (tickGrey & 0xFF) < 0x90)

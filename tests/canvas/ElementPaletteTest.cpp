@@ -28,7 +28,7 @@ using eltest::Rect;
 using palettetest::Cell;
 using Rows = std::vector<std::string>;
 
-std::string Text(const plat::RECT& r) {
+std::string PaletteRectText(const plat::RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
          std::to_string(r.bottom);
 }
@@ -50,11 +50,11 @@ TEST_F(ElementPaletteTest, BothLayoutsPlaceTreesPaneAndPathBar) {
     MakeWindow(c.height, c.overview);
     EXPECT_EQ(palette_->Width(), 1001);
     EXPECT_EQ(palette_->Height(), c.height);
-    EXPECT_EQ(Text(palette_->Browser()->GetFrame()), Text(c.trees));
-    EXPECT_EQ(Text(palette_->Pane()->GetFrame()), Text(c.pane));
+    EXPECT_EQ(PaletteRectText(palette_->Browser()->GetFrame()), PaletteRectText(c.trees));
+    EXPECT_EQ(PaletteRectText(palette_->Pane()->GetFrame()), PaletteRectText(c.pane));
     if (c.overview) {
       ASSERT_NE(palette_->Overview(), nullptr);
-      EXPECT_EQ(Text(palette_->Overview()->GetFrame()), Text(c.bar));
+      EXPECT_EQ(PaletteRectText(palette_->Overview()->GetFrame()), PaletteRectText(c.bar));
       EXPECT_EQ(palette_->Browser()->PictureList(), palette_->Pane());
     } else {
       EXPECT_EQ(palette_->Overview(), nullptr);
@@ -74,18 +74,18 @@ TEST_F(ElementPaletteTest, TheSettingsFlagChoosesThePathBarLayout) {
   hwnd_ = adorner_tests::MakeObjectWindow(window_, kWidth, 555);
   auto* palette = new zelvproElementPalette(window_, Rect(0, 400, kWidth, 555));
   EXPECT_NE(palette->Overview(), nullptr);
-  EXPECT_EQ(Text(palette->Pane()->GetFrame()), Text(Rect(210, 2, 993, 150)));
+  EXPECT_EQ(PaletteRectText(palette->Pane()->GetFrame()), PaletteRectText(Rect(210, 2, 993, 150)));
 }
 
 TEST_F(ElementPaletteTest, TheStripStartsBelowTheBarAndRepaintsLayItOutFromTheFrame) {
   MakeWindow();
   const zelvproElementPane& pane = *palette_->Pane();
   // Before the first repaint: the frame less the bar, 22 pixels down.
-  EXPECT_EQ(Text(Strip().GetFrame()), Text(Rect(0, 22, 793, 110)));
+  EXPECT_EQ(PaletteRectText(Strip().GetFrame()), PaletteRectText(Rect(0, 22, 793, 110)));
   plat::HeadlessDriver::RunUntilIdle();
   for (int pass = 0; pass < 3; ++pass) {
     SCOPED_TRACE(pass);
-    EXPECT_EQ(Text(Strip().GetFrame()), Text(Rect(0, 0, 791, 110)));
+    EXPECT_EQ(PaletteRectText(Strip().GetFrame()), PaletteRectText(Rect(0, 0, 791, 110)));
     EXPECT_EQ(pane.HorizontalBar()->PageSize(), 9);  // 791 pixels, 90 a cell, rounded up
     Repaint();
   }
@@ -463,7 +463,7 @@ TEST_F(ElementPaletteTest, APlainUnitDeselectsBothCanvasesAndStartsWithItsFrameR
   EXPECT_FALSE(onRoom->IsSelected());
   plat::RECT frame{};
   made->NewFrameRegion()->GetBounds(&frame);
-  EXPECT_EQ(Text(factory_.starts.at(0)), Text(frame));
+  EXPECT_EQ(PaletteRectText(factory_.starts.at(0)), PaletteRectText(frame));
   Up(at);
   canvasHost_.newRoomCanvas = nullptr;
 }

@@ -82,7 +82,7 @@ Vcon::WString Backslashed(const fs::path& p) {
   return Vcon::WString(s);
 }
 
-std::string Slurp(const fs::path& path) {
+std::string ReadPicture(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -210,7 +210,7 @@ TEST_F(ElevationPicturesTest, EachFileIsTheHeadersAndPixelsOfItsRunsPicture) {
     int32_t run = 0;
     for (const char* name : {"wall.v1.bmp", "wall.v1_2.bmp"}) {
       ++run;
-      const std::string bytes = Slurp(base_ / "documents" / name);
+      const std::string bytes = ReadPicture(base_ / "documents" / name);
       ASSERT_EQ(bytes.size(), 2359350u) << name;
       uint32_t size = 0, offset = 0, headerSize = 0, imageField = 0;
       std::memcpy(&size, bytes.data() + 2, 4);
@@ -257,7 +257,7 @@ TEST_F(ElevationPicturesTest, AFailedWriteShowsOneMessageAndWritesNoFurtherFile)
   EXPECT_EQ(Export({u"plan.bmp"}), 1);
   FileClose(held);
   EXPECT_EQ(Files(), (std::vector<std::string>{"plan.bmp"}));
-  EXPECT_EQ(Slurp(base_ / "documents" / "plan.bmp"), "held");
+  EXPECT_EQ(ReadPicture(base_ / "documents" / "plan.bmp"), "held");
   // The dialog's own question about replacing the file aside, one box.
   std::vector<plat::MessageBoxRecord> boxes = plat::MessageBoxLog();
   std::erase_if(boxes, [](const plat::MessageBoxRecord& b) { return b.caption == u"Save As"; });

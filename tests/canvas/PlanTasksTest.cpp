@@ -24,7 +24,7 @@ namespace {
 
 using eltest::Rect;
 
-std::vector<zelvproElement*> ChildrenOf(const ppView& view) {
+std::vector<zelvproElement*> PlanChildrenOf(const ppView& view) {
   std::vector<zelvproElement*> out;
   ForEachChildElement(view, [&](zelvproElement* c) { out.push_back(c); });
   return out;
@@ -87,7 +87,7 @@ TEST_F(PlanTasksTest, EachPasteLandsAnotherOffsetFurtherAndUndoRedoKeepTheOrder)
   unit->Select(false);
   canvas_->DoCommand(zelvproCanvas::kCopy, 0);
   for (int32_t paste = 0; paste < 3; ++paste) canvas_->DoCommand(zelvproCanvas::kPaste, 0);
-  std::vector<zelvproElement*> children = ChildrenOf(*canvas_);
+  std::vector<zelvproElement*> children = PlanChildrenOf(*canvas_);
   ASSERT_EQ(children.size(), 4u);
   const float expected[] = {1000, 1250, 1500, 1750};
   for (size_t i = 0; i < 4; ++i) {
@@ -101,9 +101,9 @@ TEST_F(PlanTasksTest, EachPasteLandsAnotherOffsetFurtherAndUndoRedoKeepTheOrder)
   EXPECT_FALSE(children[0]->IsSelected());
 
   canvas_->DoCommand(zelvproCanvas::kUndo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>(children.begin(), children.begin() + 3)));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>(children.begin(), children.begin() + 3)));
   canvas_->DoCommand(zelvproCanvas::kRedo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), children);
+  EXPECT_EQ(PlanChildrenOf(*canvas_), children);
 }
 
 TEST_F(PlanTasksTest, RedoPutsSeveralPastedElementsBackInTheOrderTheyWereMade) {
@@ -112,16 +112,16 @@ TEST_F(PlanTasksTest, RedoPutsSeveralPastedElementsBackInTheOrderTheyWereMade) {
   a->Select(false), b->Select(false);
   canvas_->DoCommand(zelvproCanvas::kCopy, 0);
   canvas_->DoCommand(zelvproCanvas::kPaste, 0);
-  const std::vector<zelvproElement*> pasted = ChildrenOf(*canvas_);
+  const std::vector<zelvproElement*> pasted = PlanChildrenOf(*canvas_);
   ASSERT_EQ(pasted.size(), 4u);
   canvas_->DoCommand(zelvproCanvas::kUndo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{a, b}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{a, b}));
   canvas_->DoCommand(zelvproCanvas::kRedo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), pasted);
+  EXPECT_EQ(PlanChildrenOf(*canvas_), pasted);
   // Dropping the redone paste keeps the elements; dropping an undone one frees them (ASan checks).
   canvas_->DoCommand(zelvproCanvas::kUndo, 0);
   canvas_->Post(new ppTask(canvas_.get()));
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{a, b}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{a, b}));
 }
 
 TEST_F(PlanTasksTest, ACopiedParentsChildrenLandInItsCopy) {
@@ -130,11 +130,11 @@ TEST_F(PlanTasksTest, ACopiedParentsChildrenLandInItsCopy) {
   parent->Select(false);
   canvas_->DoCommand(zelvproCanvas::kCopy, 0);
   canvas_->DoCommand(zelvproCanvas::kPaste, 0);
-  std::vector<zelvproElement*> children = ChildrenOf(*canvas_);
+  std::vector<zelvproElement*> children = PlanChildrenOf(*canvas_);
   ASSERT_EQ(children.size(), 2u);
-  EXPECT_EQ(ChildrenOf(*children[0]).size(), 1u);
-  EXPECT_EQ(ChildrenOf(*children[1]).size(), 1u);
-  EXPECT_EQ(At(ChildrenOf(*children[1])[0]).x, 10.0f);  // only the pasted parent moves
+  EXPECT_EQ(PlanChildrenOf(*children[0]).size(), 1u);
+  EXPECT_EQ(PlanChildrenOf(*children[1]).size(), 1u);
+  EXPECT_EQ(At(PlanChildrenOf(*children[1])[0]).x, 10.0f);  // only the pasted parent moves
 }
 
 TEST_F(PlanTasksTest, PastedDoorsAndWindowsKeepTheirPlace) {
@@ -162,7 +162,7 @@ TEST_F(PlanTasksTest, PastedDoorsAndWindowsKeepTheirPlace) {
   // Undo does not move the offset back.
   paste->Undo();
   EXPECT_EQ(PasteOffset(), 500.0f);
-  EXPECT_TRUE(ChildrenOf(*canvas_).empty());
+  EXPECT_TRUE(PlanChildrenOf(*canvas_).empty());
 }
 
 // ---- Delete.
@@ -182,25 +182,25 @@ class DeleteTest : public PlanTasksTest {
 
 TEST_F(DeleteTest, WithoutTheOptionWallSegmentsStayAndUndoPutsThePiecesBackAtTheEnd) {
   canvas_->DoCommand(zelvproCanvas::kDelete, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_}));
   EXPECT_EQ(first_->lines, 0);
   EXPECT_EQ(second_->lines, 0);
   EXPECT_EQ(segment_->lines, 1);
   EXPECT_EQ(canvasHost_.defaultPanels, 1);
   EXPECT_GE(canvasHost_.modified, 1);
   canvas_->DoCommand(zelvproCanvas::kUndo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_, first_, second_}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_, first_, second_}));
   EXPECT_EQ(first_->lines, 1);
   canvas_->DoCommand(zelvproCanvas::kRedo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_}));
 }
 
 TEST_F(DeleteTest, WithTheOptionTheSegmentGoesTooAndComesBackInFront) {
   settings_.flags1 |= iApplicationSettings::kDeleteWallSegments;
   canvas_->DoCommand(zelvproCanvas::kDelete, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{plain_}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{plain_}));
   canvas_->DoCommand(zelvproCanvas::kUndo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_, first_, second_}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_, first_, second_}));
 }
 
 // A task that writes to its element when it goes.
@@ -216,7 +216,7 @@ TEST_F(DeleteTest, DroppingAStandingDeleteFreesTheElementsAndTheirTasksOnce) {
   canvas_->Post(new TouchTask(second_));
   canvas_->Clear();  // the delete task frees the pieces; their tasks leave the history being cleared
   EXPECT_EQ(canvas_->DoneTop(), nullptr);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_}));
 }
 
 TEST_F(DeleteTest, AnUndoneDeleteDroppedLeavesThePlanWhole) {
@@ -224,7 +224,7 @@ TEST_F(DeleteTest, AnUndoneDeleteDroppedLeavesThePlanWhole) {
   canvas_->DoCommand(zelvproCanvas::kUndo, 0);
   canvas_->Post(new ppTask(canvas_.get()));  // drops the redo stack with the undone delete
   canvas_->DeleteAllElements();
-  EXPECT_TRUE(ChildrenOf(*canvas_).empty());
+  EXPECT_TRUE(PlanChildrenOf(*canvas_).empty());
 }
 
 // ---- Elements destroyed elsewhere while a step keeps them.
@@ -243,7 +243,7 @@ TEST_F(DeleteTest, AnElementDestroyedAfterItsDeleteWasUndoneTakesTheDeleteOffThe
   DestroyInPlan(first_);
   EXPECT_EQ(canvas_->RedoTop(), nullptr);
   canvas_->DoCommand(zelvproCanvas::kRedo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_, second_}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{segment_, plain_, second_}));
 }
 
 TEST_F(DeleteTest, AContainerDestroyedWhileTheDeleteStandsTakesItOffAndItFreesWhatItTookOut) {
@@ -258,7 +258,7 @@ TEST_F(DeleteTest, AContainerDestroyedWhileTheDeleteStandsTakesItOffAndItFreesWh
   DestroyInPlan(unit);
   EXPECT_FALSE(canvas_->Holds(task));  // LSan reports the piece if the task did not free it
   canvas_->DoCommand(zelvproCanvas::kUndo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{first_, segment_, second_, plain_}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{first_, segment_, second_, plain_}));
 }
 
 TEST_F(PlanTasksTest, APastedElementDestroyedTakesThePasteOffTheHistory) {
@@ -267,13 +267,13 @@ TEST_F(PlanTasksTest, APastedElementDestroyedTakesThePasteOffTheHistory) {
   canvas_->DoCommand(zelvproCanvas::kCopy, 0);
   canvas_->DoCommand(zelvproCanvas::kPaste, 0);
   ppTask* paste = canvas_->DoneTop();
-  std::vector<zelvproElement*> children = ChildrenOf(*canvas_);
+  std::vector<zelvproElement*> children = PlanChildrenOf(*canvas_);
   ASSERT_EQ(children.size(), 2u);
   DestroyInPlan(children[1]);
   EXPECT_FALSE(canvas_->Holds(paste));
   canvas_->DoCommand(zelvproCanvas::kUndo, 0);
   canvas_->DoCommand(zelvproCanvas::kRedo, 0);
-  EXPECT_EQ(ChildrenOf(*canvas_), (std::vector<zelvproElement*>{unit}));
+  EXPECT_EQ(PlanChildrenOf(*canvas_), (std::vector<zelvproElement*>{unit}));
 }
 
 }  // namespace

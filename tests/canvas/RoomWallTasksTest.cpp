@@ -201,7 +201,7 @@ class RoomWallTasksTest : public roomtest::RoomTest, protected canvastest::Deskt
 // Scale 15: the rectangle's corners lie on whole pixels, (100, 100) to (300, 250).
 const std::vector<V> kRectangle = {V(1500, 0, 1500), V(4500, 0, 1500), V(4500, 0, 3750), V(1500, 0, 3750)};
 
-void ExpectNear(const V& got, const V& want, const char* what) {
+void ExpectPointNear(const V& got, const V& want, const char* what) {
   EXPECT_NEAR(got.x, want.x, 0.01f) << what;
   EXPECT_NEAR(got.z, want.z, 0.01f) << what;
 }
@@ -247,10 +247,10 @@ TEST_F(RoomWallTasksTest, AWallMovesFromFivePixelsOnAlongItsNormalSnappedDownToT
     EXPECT_NE(Pixels(), pressed);
     Up(c.to);
     if (c.ctrl) Key(plat::VK_CONTROL, false);
-    ExpectNear(walls[0]->Start(), V(1500, 0, c.z), "moved start");
-    ExpectNear(walls[0]->End(), V(4500, 0, c.z), "moved end");
-    ExpectNear(walls[1]->Start(), V(4500, 0, c.z), "right wall follows");
-    ExpectNear(walls[3]->End(), V(1500, 0, c.z), "left wall follows");
+    ExpectPointNear(walls[0]->Start(), V(1500, 0, c.z), "moved start");
+    ExpectPointNear(walls[0]->End(), V(4500, 0, c.z), "moved end");
+    ExpectPointNear(walls[1]->Start(), V(4500, 0, c.z), "right wall follows");
+    ExpectPointNear(walls[3]->End(), V(1500, 0, c.z), "left wall follows");
     EXPECT_EQ(room_->commands, (std::vector<int32_t>{4033, 4034}));
     EXPECT_EQ(room_->DoneTop(), task);
     room_->Undo();
@@ -267,9 +267,9 @@ TEST_F(RoomWallTasksTest, ADragAppliesTheLengthGridOfTheUnits) {
   for (const auto& [units, moved] : {std::pair(kUnitMillimetres, 200.0f), std::pair(kUnitImperial, 203.2f)}) {
     Preferences().unitSystem = units;
     DragWall({450, 500}, {450, 579});  // 237 mm
-    ExpectNear(walls[2]->Start(), V(2100, 0, 1500 + moved), "bottom wall");
-    ExpectNear(walls[1]->End(), V(2100, 0, 1500 + moved), "right wall's end");
-    ExpectNear(walls[3]->Start(), V(600, 0, 1500 + moved), "left wall's start");
+    ExpectPointNear(walls[2]->Start(), V(2100, 0, 1500 + moved), "bottom wall");
+    ExpectPointNear(walls[1]->End(), V(2100, 0, 1500 + moved), "right wall's end");
+    ExpectPointNear(walls[3]->Start(), V(600, 0, 1500 + moved), "left wall's start");
     room_->Undo();
   }
 }
@@ -342,8 +342,8 @@ TEST_F(RoomWallTasksTest, AFreeEndFollowsSoThatTheWallKeepsItsLength) {
   Wall(V(4500, 0, 1500), V(4500, 0, 3750));
   Rebuild();
   DragWall({200, 100}, {200, 110});
-  ExpectNear(moved->Start(), V(1500, 0, 1650), "free start");
-  ExpectNear(moved->End(), V(4500, 0, 1650), "joined end");
+  ExpectPointNear(moved->Start(), V(1500, 0, 1650), "free start");
+  ExpectPointNear(moved->End(), V(4500, 0, 1650), "joined end");
 }
 
 // The right wall runs along +z: its inner face is tested against the units at smaller x.
@@ -390,8 +390,8 @@ TEST_F(RoomWallTasksTest, UndoAndRedoGiveEveryRecordedEndItsExactPoint) {
   Rebuild();
   const std::vector<WallEnds> before = Ends();
   DragWall({150, 100}, {150, 110});
-  ExpectNear(tee->Start(), V(3000, 0, 1650), "the joined wall's end slides");
-  ExpectNear(tee->End(), V(3000, 0, 2700), "its far end stays");
+  ExpectPointNear(tee->Start(), V(3000, 0, 1650), "the joined wall's end slides");
+  ExpectPointNear(tee->End(), V(3000, 0, 2700), "its far end stays");
   const std::vector<WallEnds> after = Ends();
   const std::vector<int32_t> rebuild = {4033, 4034};
   EXPECT_EQ(room_->commands, rebuild);
@@ -426,7 +426,7 @@ TEST_F(RoomWallTasksTest, AWallFreedAfterAMoveItJoinedTakesTheMoveOffTheHistory)
   EXPECT_FALSE(room_->Holds(move));
   Rebuild();
   room_->Undo();  // nothing of the move is left to undo (ASan watches the freed wall)
-  ExpectNear(walls[0]->Start(), V(1500, 0, 1650), "the move stays");
+  ExpectPointNear(walls[0]->Start(), V(1500, 0, 1650), "the move stays");
 }
 
 // The wall's programmatic move is a press and a release of the same task: it undoes like a drag,
@@ -440,8 +440,8 @@ TEST_F(RoomWallTasksTest, TheWallsOwnMoveUndoesLikeADrag) {
   ExpectEnds(Ends(), before, "within the dead zone");
   EXPECT_EQ(room_->DoneTop(), nullptr);
   walls[0]->MoveBy(0, 10);
-  ExpectNear(walls[0]->Start(), V(1500, 0, 1650), "moved");
-  ExpectNear(walls[3]->End(), V(1500, 0, 1650), "joined end");
+  ExpectPointNear(walls[0]->Start(), V(1500, 0, 1650), "moved");
+  ExpectPointNear(walls[3]->End(), V(1500, 0, 1650), "joined end");
   ASSERT_NE(room_->DoneTop(), nullptr);
   room_->Undo();
   ExpectEnds(Ends(), before, "undone");
@@ -597,8 +597,8 @@ TEST_F(RoomWallTasksTest, ACornerFollowsItsGuideOrRefusesToMove) {
       EXPECT_EQ(room_->DoneTop(), nullptr);
       continue;
     }
-    ExpectNear(walls[0]->Start(), c.corner, "top wall's start");
-    ExpectNear(walls[3]->End(), c.corner, "left wall's end");
+    ExpectPointNear(walls[0]->Start(), c.corner, "top wall's start");
+    ExpectPointNear(walls[3]->End(), c.corner, "left wall's end");
     EXPECT_EQ(room_->commands, (std::vector<int32_t>{4033, 4034}));
     room_->commands.clear();
     room_->Undo();
@@ -620,8 +620,8 @@ TEST_F(RoomWallTasksTest, AFreeEndSlidesAlongItsWallOrFreelyWithCtrl) {
     MoveTo({90, 120});
     Up({90, 120});
     if (ctrl) Key(plat::VK_CONTROL, false);
-    ExpectNear(wall->Start(), ctrl ? V(1350, 0, 1800) : V(1350, 0, 1500), "free end");
-    ExpectNear(wall->End(), V(4500, 0, 1500), "joined end");
+    ExpectPointNear(wall->Start(), ctrl ? V(1350, 0, 1800) : V(1350, 0, 1500), "free end");
+    ExpectPointNear(wall->End(), V(4500, 0, 1500), "joined end");
     room_->Undo();
   }
 }
@@ -788,11 +788,11 @@ TEST_F(WallPieceEndTest, OneUndoEntryGivesBackThePieceBitForBitForEitherEnd) {
     ASSERT_EQ(room_->DoneTop(), task);
     const zelvproWall::Snapshot after = piece->TakeSnapshot();
     // The far end is placed through the new angle: within rounding when the start was dragged.
-    ExpectNear(Placed(*piece, 1 - end), fixed, "fixed end");
+    ExpectPointNear(Placed(*piece, 1 - end), fixed, "fixed end");
     V pointer;
     ScreenToPlanPoint(to.x, to.y, pointer);
     EXPECT_NEAR(Distance3(Placed(*piece, 0), Placed(*piece, 1)), Distance3(fixed, pointer), 0.05f);
-    ExpectNear(Placed(*piece, end), pointer, "dragged end");
+    ExpectPointNear(Placed(*piece, end), pointer, "dragged end");
     EXPECT_FALSE(SameBits(before, after));
     for (int32_t round = 0; round < 2; ++round) {
       room_->Undo();
@@ -880,8 +880,8 @@ TEST_F(DemoRoomShapeTest, TheShapesPieceMovesAndStretchesByItsEnd) {
   ASSERT_EQ(pieces.size(), 1u);
   zelvproWall* piece = pieces[0];
   ASSERT_EQ(piece->snapPoints.size(), 2u);
-  ExpectNear(OnPlan(*piece, 0), V(3175, 0, 4175), "start as loaded");
-  ExpectNear(OnPlan(*piece, 1), V(5175, 0, 4175), "far end as loaded");
+  ExpectPointNear(OnPlan(*piece, 0), V(3175, 0, 4175), "start as loaded");
+  ExpectPointNear(OnPlan(*piece, 1), V(5175, 0, 4175), "far end as loaded");
 
   // The move: pressed on its body, held past the drag delay, released 300 mm right and 200 mm down.
   const plat::POINT body = Pixel(V(4175, 0, 4175));
@@ -892,14 +892,14 @@ TEST_F(DemoRoomShapeTest, TheShapesPieceMovesAndStretchesByItsEnd) {
   Up(to);
   ASSERT_EQ(Pieces().size(), 1u);
   EXPECT_NE(dynamic_cast<zelvproWallTask*>(room_->DoneTop()), nullptr) << "no wall piece move was kept";
-  ExpectNear(OnPlan(*piece, 0), V(3475, 0, 4375), "start moved");
-  ExpectNear(OnPlan(*piece, 1), V(5475, 0, 4375), "far end moved");
+  ExpectPointNear(OnPlan(*piece, 0), V(3475, 0, 4375), "start moved");
+  ExpectPointNear(OnPlan(*piece, 1), V(5475, 0, 4375), "far end moved");
 
   // A rebuild of the room (any wall edit ends in one) keeps the piece where it was put.
   room_->DoCommand(qxNewRoomCanvas::kRebuildRoom, 0);
   plat::HeadlessDriver::RunUntilIdle();
   ASSERT_EQ(Pieces(), std::vector<zelvproWall*>{piece});
-  ExpectNear(OnPlan(*piece, 0), V(3475, 0, 4375), "start after the rebuild");
+  ExpectPointNear(OnPlan(*piece, 0), V(3475, 0, 4375), "start after the rebuild");
 
   // The far end dragged up and right: the piece turns and stretches to the pointer.
   const V start = OnPlan(*piece, 0);
@@ -912,14 +912,14 @@ TEST_F(DemoRoomShapeTest, TheShapesPieceMovesAndStretchesByItsEnd) {
   EXPECT_NE(dynamic_cast<zelvproWallSideDragger*>(room_->DoneTop()), nullptr) << "no end drag was kept";
   V pointer;
   ScreenToPlanPoint(pulled.x, pulled.y, pointer);
-  ExpectNear(OnPlan(*piece, 0), start, "the start stays");
-  ExpectNear(OnPlan(*piece, 1), pointer, "the far end follows the pointer");
+  ExpectPointNear(OnPlan(*piece, 0), start, "the start stays");
+  ExpectPointNear(OnPlan(*piece, 1), pointer, "the far end follows the pointer");
 
   // Undo takes the stretch back, then the move.
   room_->Undo();
-  ExpectNear(OnPlan(*piece, 1), V(5475, 0, 4375), "stretch undone");
+  ExpectPointNear(OnPlan(*piece, 1), V(5475, 0, 4375), "stretch undone");
   room_->Undo();
-  ExpectNear(OnPlan(*piece, 0), V(3175, 0, 4175), "move undone");
+  ExpectPointNear(OnPlan(*piece, 0), V(3175, 0, 4175), "move undone");
 }
 
 // "Room with an arched wall": the right wall bulges 600 mm out from the middle of its chord, where its

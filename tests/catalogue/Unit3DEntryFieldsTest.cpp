@@ -17,13 +17,13 @@ namespace {
 
 using Words = std::vector<int32_t>;
 
-Words Floats(std::initializer_list<float> values) {
+Words EntryFloats(std::initializer_list<float> values) {
   Words w;
   for (float f : values) w.push_back(std::bit_cast<int32_t>(f));
   return w;
 }
 
-Words Join(std::initializer_list<Words> parts) {
+Words EntryJoin(std::initializer_list<Words> parts) {
   Words all;
   for (const Words& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
@@ -85,15 +85,15 @@ void ExpectVector(const ppVector3& v, float x, float y, float z, const char* wha
 
 TEST_F(Unit3DEntryTest, BothEntryFormsPlaceTheirBodiesByEveryField) {
   const int32_t square = Add(db_->ShapeFile(), {{"name", "s"}, {"texture", 3}},
-                             {{"points", Floats({0, 0, 600, 0, 600, 600, 0, 600})}});
+                             {{"points", EntryFloats({0, 0, 600, 0, 600, 600, 0, 600})}});
   // id, type, depth, position, rotation, flags.
-  const Words head = Join({{square, 0}, Floats({150, 10, 20, 30, 0.5f, 0.25f, 0.125f}), {2}});
+  const Words head = EntryJoin({{square, 0}, EntryFloats({150, 10, 20, 30, 0.5f, 0.25f, 0.125f}), {2}});
   // Short form: 40 bytes. Long form: colour code, texture direction, entry value, a spare word,
   // group and a spare word follow.
-  const Words longTail = Join({{7}, Floats({1.5f}), {99, 0, 4, 0}});
+  const Words longTail = EntryJoin({{7}, EntryFloats({1.5f}), {99, 0, 4, 0}});
   for (const bool longForm : {false, true}) {
-    const auto bodies =
-        Bodies(longForm ? zelvproUnitFil::kLongShapeEntries : 0, longForm ? Join({head, longTail}) : head);
+    const auto bodies = Bodies(longForm ? zelvproUnitFil::kLongShapeEntries : 0,
+                               longForm ? EntryJoin({head, longTail}) : head);
     ASSERT_EQ(bodies.size(), 1u) << longForm;
     const qx3DObject& body = *bodies[0];
     EXPECT_EQ(body.depth, 150.0f) << longForm;
@@ -110,7 +110,7 @@ TEST_F(Unit3DEntryTest, BothEntryFormsPlaceTheirBodiesByEveryField) {
 TEST_F(Unit3DEntryTest, AMeshRecordsFlagsChooseFlatNormalsAndNoTextureEachOnItsOwn) {
   Words vertices;
   for (auto [x, y] : {std::pair{0.f, 0.f}, {100.f, 0.f}, {0.f, 100.f}})
-    vertices = Join({vertices, Floats({x, y, 0, 0, 0, 0, 0, 1, 0})});
+    vertices = EntryJoin({vertices, EntryFloats({x, y, 0, 0, 0, 0, 0, 1, 0})});
   const struct {
     int32_t flags;
     bool flatNormals, noTexture;
@@ -126,7 +126,7 @@ TEST_F(Unit3DEntryTest, AMeshRecordsFlagsChooseFlatNormalsAndNoTextureEachOnItsO
             {{"name", "m"}, {"flags", zelvproShape3DFil::kCurrentForm | c.flags}, {"scale", 1.0}},
             {{"data1", vertices}, {"data2", {1, 3, 0, 1, 2}}});
     const auto bodies = Bodies(zelvproUnitFil::kLongShapeEntries,
-                               Join({{mesh, 4}, Floats({0, 0, 0, 0, 0, 0, 0}), Words(9, 0)}));
+                               EntryJoin({{mesh, 4}, EntryFloats({0, 0, 0, 0, 0, 0, 0}), Words(9, 0)}));
     ASSERT_EQ(bodies.size(), 1u) << c.flags;
     const auto* body = dynamic_cast<const qx3DMeshObject*>(bodies[0].get());
     ASSERT_NE(body, nullptr);
@@ -139,11 +139,12 @@ TEST_F(Unit3DEntryTest, AMeshIsScaledInEveryAxisAndKeepsItsEntryValue) {
   // A quad of four 36-byte vertices (position, texture, normal, a spare word) off every axis.
   Words vertices;
   for (auto [x, y] : {std::pair{10.f, 20.f}, {110.f, 20.f}, {110.f, 120.f}, {10.f, 120.f}})
-    vertices = Join({vertices, Floats({x, y, 30, 0, 0, 0, 0, 1, 0})});
+    vertices = EntryJoin({vertices, EntryFloats({x, y, 30, 0, 0, 0, 0, 1, 0})});
   const int32_t mesh =
       Add(db_->Shape3DFile(), {{"name", "m"}, {"flags", zelvproShape3DFil::kCurrentForm}, {"scale", 2.5}},
           {{"data1", vertices}, {"data2", {1, 4, 0, 1, 2, 3}}, {"data3", {}}});
-  const Words entry = Join({{mesh, 4}, Floats({0, 0, 0, 0, 0, 0, 0}), {0}, {9}, Floats({0}), {77, 0, 0, 0}});
+  const Words entry =
+      EntryJoin({{mesh, 4}, EntryFloats({0, 0, 0, 0, 0, 0, 0}), {0}, {9}, EntryFloats({0}), {77, 0, 0, 0}});
   const auto bodies = Bodies(zelvproUnitFil::kLongShapeEntries, entry);
   ASSERT_EQ(bodies.size(), 1u);
   const auto* body = dynamic_cast<const qx3DMeshObject*>(bodies[0].get());

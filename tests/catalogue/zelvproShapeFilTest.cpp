@@ -12,15 +12,15 @@ namespace {
 
 using cattest::CatalogueTest;
 using cattest::SetWords;
-using Words = std::vector<int32_t>;
+using ShapeWords = std::vector<int32_t>;
 
-int32_t F(float value) { return std::bit_cast<int32_t>(value); }
+int32_t ShapeFloat(float value) { return std::bit_cast<int32_t>(value); }
 
-Words WordsOf(ppDatafile& table, const char* field) {
+ShapeWords ShapeWordsOf(ppDatafile& table, const char* field) {
   return RecordField(table, field).Words(table.GetRecordBuffer());
 }
 
-int32_t AddShape(ppDatafile& shapes, const Words& points, const Words& attributes) {
+int32_t AddShape(ppDatafile& shapes, const ShapeWords& points, const ShapeWords& attributes) {
   shapes.ClearRecordBuffer(nullptr);
   cattest::SetField(shapes, "name", "outline");
   SetWords(shapes, "points", points);
@@ -31,13 +31,14 @@ int32_t AddShape(ppDatafile& shapes, const Words& points, const Words& attribute
 }
 
 TEST_F(CatalogueTest, ShapesAreConvertedFromTheirCatalogueVersion) {
-  const Words five = {F(0), F(0), F(1), F(0), F(1), F(1), F(0), F(1), F(2), F(2)};
+  const ShapeWords five = {ShapeFloat(0), ShapeFloat(0), ShapeFloat(1), ShapeFloat(0), ShapeFloat(1),
+                           ShapeFloat(1), ShapeFloat(0), ShapeFloat(1), ShapeFloat(2), ShapeFloat(2)};
   const struct {
     int32_t from;
-    Words points, attributes, convertedPoints, convertedAttributes;
+    ShapeWords points, attributes, convertedPoints, convertedAttributes;
   } cases[] = {
-      {0, {10, 20, 30, 40}, {}, {F(10), F(20), F(30), F(40)}, {0, 0}},
-      {0, {-7, 3}, {5, 6, 7}, {F(-7), F(3)}, {0}},
+      {0, {10, 20, 30, 40}, {}, {ShapeFloat(10), ShapeFloat(20), ShapeFloat(30), ShapeFloat(40)}, {0, 0}},
+      {0, {-7, 3}, {5, 6, 7}, {ShapeFloat(-7), ShapeFloat(3)}, {0}},
       {1, five, {}, five, {0, 0, 0, 0, 0}},
       {2, five, {9}, five, {0, 0, 0, 0, 0}},
       {3, {10, 20}, {9, 9}, {10, 20}, {9, 9}},
@@ -50,20 +51,20 @@ TEST_F(CatalogueTest, ShapesAreConvertedFromTheirCatalogueVersion) {
     const int32_t empty = AddShape(shapes, {}, {});
     shapes.ConvertShapes(c.from, 4);
     shapes.ReadRecord(id, nullptr);
-    EXPECT_EQ(WordsOf(shapes, "points"), c.convertedPoints) << c.from;
-    EXPECT_EQ(WordsOf(shapes, "attributes"), c.convertedAttributes) << c.from;
+    EXPECT_EQ(ShapeWordsOf(shapes, "points"), c.convertedPoints) << c.from;
+    EXPECT_EQ(ShapeWordsOf(shapes, "attributes"), c.convertedAttributes) << c.from;
     Vcon::String name;
     shapes.GetDisplayText(name, nullptr);
     EXPECT_EQ(name, "outline");
     shapes.ReadRecord(empty, nullptr);
-    EXPECT_EQ(WordsOf(shapes, "points"), Words{});
+    EXPECT_EQ(ShapeWordsOf(shapes, "points"), ShapeWords{});
   }
 }
 
 TEST_F(CatalogueTest, OpeningAVersionZeroCatalogueConvertsShapesSnapPointsAndRoundBodies) {
   int32_t shape = 0, topView = 0, unit = 0;
   // A 40-byte 3D shape entry: a round body (type 3) with flags 1.
-  Words roundBody(10, 0);
+  ShapeWords roundBody(10, 0);
   roundBody[1] = 3;
   roundBody[9] = 1;
   {
@@ -82,13 +83,15 @@ TEST_F(CatalogueTest, OpeningAVersionZeroCatalogueConvertsShapesSnapPointsAndRou
   auto db = Open();
   EXPECT_EQ(db->SettingsFile().Version(), 4);
   db->ShapeFile().ReadRecord(shape, nullptr);
-  EXPECT_EQ(WordsOf(db->ShapeFile(), "points"), (Words{F(10), F(20), F(30), F(40)}));
-  EXPECT_EQ(WordsOf(db->ShapeFile(), "attributes"), (Words{0, 0}));
+  EXPECT_EQ(ShapeWordsOf(db->ShapeFile(), "points"),
+            (ShapeWords{ShapeFloat(10), ShapeFloat(20), ShapeFloat(30), ShapeFloat(40)}));
+  EXPECT_EQ(ShapeWordsOf(db->ShapeFile(), "attributes"), (ShapeWords{0, 0}));
   db->TopViewFile().ReadRecord(topView, nullptr);
-  EXPECT_EQ(WordsOf(db->TopViewFile(), "Snappoints"), (Words{7, F(10), 0, F(20), F(1.5f), 9, 0, 0, 0}));
+  EXPECT_EQ(ShapeWordsOf(db->TopViewFile(), "Snappoints"),
+            (ShapeWords{7, ShapeFloat(10), 0, ShapeFloat(20), ShapeFloat(1.5f), 9, 0, 0, 0}));
   db->UnitFile().ReadRecord(unit, nullptr);
   roundBody[9] = 0;
-  EXPECT_EQ(WordsOf(db->UnitFile(), "shapes3D"), roundBody);
+  EXPECT_EQ(ShapeWordsOf(db->UnitFile(), "shapes3D"), roundBody);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ namespace {
 
 using cattest::AddRecord;
 using cattest::SetWords;
-using Words = std::vector<int32_t>;
+using TopViewWords = std::vector<int32_t>;
 
-int32_t F(float value) { return std::bit_cast<int32_t>(value); }
+int32_t TopViewFloat(float value) { return std::bit_cast<int32_t>(value); }
 
 // One call of the recording factory.
 struct Made {
@@ -144,17 +144,17 @@ TEST_F(TopViewTest, EachElementTypeIsMadeByItsFactoryOperation) {
 
 TEST_F(TopViewTest, SnapPointsAreConvertedFromTheirCatalogueVersion) {
   const int64_t z = std::bit_cast<int64_t>(1.5);
-  const Words old0 = {7, 10, 20, 0x5555, int32_t(z), int32_t(z >> 32), 9, 0x6666};
-  const Words new0 = {7, F(10), 0, F(20), F(1.5f), 9, 0, 0, 0};
-  const Words old1 = {1, 2, 3, 4, 5, 6, 7};
-  const Words new1 = {1, 2, 0, 3, 4, 5, 6, 0, 0};
-  const auto join = [](Words a, const Words& b) {
+  const TopViewWords old0 = {7, 10, 20, 0x5555, int32_t(z), int32_t(z >> 32), 9, 0x6666};
+  const TopViewWords new0 = {7, TopViewFloat(10), 0, TopViewFloat(20), TopViewFloat(1.5f), 9, 0, 0, 0};
+  const TopViewWords old1 = {1, 2, 3, 4, 5, 6, 7};
+  const TopViewWords new1 = {1, 2, 0, 3, 4, 5, 6, 0, 0};
+  const auto join = [](TopViewWords a, const TopViewWords& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
   const struct {
     int32_t from;
-    Words before, after;
+    TopViewWords before, after;
   } cases[] = {
       {0, old0, new0},
       {0, join(join(old0, old0), {1, 2, 3}), join(new0, new0)},  // a partial entry is dropped
@@ -181,7 +181,7 @@ TEST_F(TopViewTest, SnapPointsAreConvertedFromTheirCatalogueVersion) {
 TEST_F(TopViewTest, RecordsThatATopViewNamesCannotBeDeleted) {
   auto db = Open();
   zelvproTopViewFil& topViews = db->TopViewFile();
-  const auto add = [&](int32_t flags, const std::vector<std::pair<const char*, Words>>& blobs,
+  const auto add = [&](int32_t flags, const std::vector<std::pair<const char*, TopViewWords>>& blobs,
                        cattest::Fields fields) {
     AddRecord(topViews, fields);
     cattest::SetField(topViews, "flags", flags);

@@ -13,9 +13,9 @@ using ctltest::Row;
 using ctltest::ValueUnit;
 
 // Hears every named message.
-class Listener : public ppCollaborator {
+class FieldListener : public ppCollaborator {
  public:
-  Listener() { Subscribe(ppField::kMessageChannel, -1); }
+  FieldListener() { Subscribe(ppField::kMessageChannel, -1); }
   void ReceiveMessage(ppCollaborator*, int32_t, int32_t id, intptr_t) override { ids.push_back(id); }
   std::vector<int32_t> ids;
 };
@@ -38,7 +38,7 @@ TEST_F(FieldTest, OnlyNamesTheSwitchboardKnowsAreHeardAndBroadcast) {
   EXPECT_EQ(field.MessageIds(), std::vector<int32_t>{b_});
   EXPECT_EQ(ppSwitchBoard::MessageIdByName("A", false), -1) << "a field never registers a name";
 
-  Listener listener;
+  FieldListener listener;
   field.SetValue(ppParameter(2));
   EXPECT_EQ(listener.ids, std::vector<int32_t>{b_});
   EXPECT_EQ(unit->writes, 1);
@@ -60,7 +60,7 @@ TEST_F(FieldTest, ChangesBroadcastAndRedrawOnlyWhenTheShownValueDiffers) {
   for (const Case& c : cases) {
     auto* unit = new ValueUnit("Width", c.stored);
     Row field(window_, unit, "B");
-    Listener listener;
+    FieldListener listener;
     field.SetValue(c.edit);
     EXPECT_EQ(listener.ids.size(), c.broadcasts) << c.what;
     // A field hears its own broadcast too, so a change may redraw twice.
@@ -74,7 +74,7 @@ TEST_F(FieldTest, RefreshRedrawsAChangedValueWithoutBroadcasting) {
   auto* unit = new ValueUnit("Width", ppParameter(1));
   Row field(window_, unit, "B");
   EXPECT_EQ(field.GetValue().ToLong(), 1);
-  Listener listener;
+  FieldListener listener;
   unit->Store(ppParameter(2));
   // Another field's broadcast reaches this one.
   ppSwitchBoard::Global().Dispatch(nullptr, ppField::kMessageChannel, b_, 0);
@@ -88,7 +88,7 @@ TEST_F(FieldTest, RefreshRedrawsAChangedValueWithoutBroadcasting) {
 TEST_F(FieldTest, AFieldWithoutDataUnitOnlyShowsItsValue) {
   Row field(window_, nullptr, "B");
   EXPECT_EQ(field.GetName(), "");
-  Listener listener;
+  FieldListener listener;
   field.SetValue(ppParameter(3));
   field.Refresh(0, 0, nullptr, 0);
   EXPECT_EQ(field.GetValue().ToLong(), 3);

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum { kId, kName, kNote };
+enum { kCommitId, kCommitName, kCommitNote };
 
 uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
   uint64_t hash = 0xcbf29ce484222325ull;
@@ -51,9 +51,9 @@ class CommitFormatTest : public ::testing::TestWithParam<Pinned> {
   }
 
   void Fill(int32_t i, const std::string& note) {
-    file_->Layout().SetField(kId, ppParameter(IdOf(i)), buffer_);
-    file_->Layout().SetField(kName, ppParameter(NameOf(i).c_str()), buffer_);
-    file_->Layout().SetField(kNote, ppParameter(note.c_str()), buffer_);
+    file_->Layout().SetField(kCommitId, ppParameter(IdOf(i)), buffer_);
+    file_->Layout().SetField(kCommitName, ppParameter(NameOf(i).c_str()), buffer_);
+    file_->Layout().SetField(kCommitNote, ppParameter(note.c_str()), buffer_);
   }
 
   dbtest::TempFolder folder_;
@@ -78,16 +78,16 @@ TEST_P(CommitFormatTest, CommitsWriteTheFileTheEngineAlwaysWrote) {
   db_->BeginTransaction();
   for (int32_t i = 0; i < records_; i += 7) {
     const int32_t id = IdOf(i);
-    file_->DeleteRecord(file_->FindByKey(kId, &id));
+    file_->DeleteRecord(file_->FindByKey(kCommitId, &id));
   }
   db_->EndTransaction();
   db_->BeginTransaction();
   for (int32_t i = 3; i < records_; i += 5) {
     const int32_t id = IdOf(i);
-    const int32_t number = file_->FindByKey(kId, &id);
+    const int32_t number = file_->FindByKey(kCommitId, &id);
     if (number == 0) continue;
     file_->ReadRecord(number, buffer_);
-    file_->Layout().SetField(kNote, ppParameter("a rewritten note that is rather longer than before"),
+    file_->Layout().SetField(kCommitNote, ppParameter("a rewritten note that is rather longer than before"),
                              buffer_);
     file_->WriteRecord(number, buffer_);
   }

@@ -22,7 +22,7 @@ namespace {
 
 // People: 0 name (text, indexed), 1 age (long, indexed), 2 note (text), 3 code (long, indexed),
 // 4 city (text, not indexed until version 2).
-enum { kName, kAge, kNote, kCode, kCity };
+enum { kNameField, kAgeField, kNoteField, kCodeField, kCityField };
 
 std::vector<uint8_t> PeopleV1() {
   return MakeLayout(1, {{"name", 1, 1}, {"age", 2, 1}, {"note", 1}, {"code", 2, 1}, {"city", 1}});
@@ -58,10 +58,10 @@ class DatafileTest : public ::testing::Test {
   }
   int32_t Add(const char* name, int32_t age, int32_t code = 0, const char* city = "") {
     char* buffer = file_->NewRecordBuffer();
-    file_->Layout().SetField(kName, ppParameter(name), buffer);
-    file_->Layout().SetField(kAge, ppParameter(age), buffer);
-    file_->Layout().SetField(kCode, ppParameter(code), buffer);
-    file_->Layout().SetField(kCity, ppParameter(city), buffer);
+    file_->Layout().SetField(kNameField, ppParameter(name), buffer);
+    file_->Layout().SetField(kAgeField, ppParameter(age), buffer);
+    file_->Layout().SetField(kCodeField, ppParameter(code), buffer);
+    file_->Layout().SetField(kCityField, ppParameter(city), buffer);
     db_->BeginTransaction();
     const int32_t number = file_->AddRecord(buffer);
     db_->EndTransaction();
@@ -71,7 +71,7 @@ class DatafileTest : public ::testing::Test {
   std::string NameOf(int32_t number) {
     char* buffer = file_->NewRecordBuffer();
     file_->ReadRecord(number, buffer);
-    std::string name = dbStringHandler::Text(buffer + file_->Layout().Handler(kName).Offset());
+    std::string name = dbStringHandler::Text(buffer + file_->Layout().Handler(kNameField).Offset());
     file_->DisposeRecordBuffer(buffer);
     return name;
   }
@@ -111,13 +111,13 @@ TEST_F(DatafileTest, NewFileStoresItsLayoutAndOneIndexPerFlaggedField) {
   const auto list = StoredRecord(dbtest::WordAt(descriptor, 12));
   ASSERT_EQ(list.size(), 4u + 3u * 20u);
   EXPECT_EQ(dbtest::WordAt(list, 0), 3);
-  EXPECT_EQ(dbtest::WordAt(list, 8), kName);
-  EXPECT_EQ(dbtest::WordAt(list, 28), kAge);
-  EXPECT_EQ(dbtest::WordAt(list, 48), kCode);
+  EXPECT_EQ(dbtest::WordAt(list, 8), kNameField);
+  EXPECT_EQ(dbtest::WordAt(list, 28), kAgeField);
+  EXPECT_EQ(dbtest::WordAt(list, 48), kCodeField);
   for (size_t entry = 0; entry < 3; ++entry) EXPECT_GT(dbtest::WordAt(list, 4 + 20 * entry), 0);
-  EXPECT_EQ(file_->IndexKind(kName), 1);
-  EXPECT_EQ(file_->IndexKind(kAge), 0);
-  EXPECT_EQ(file_->IndexKind(kNote), -1);
+  EXPECT_EQ(file_->IndexKind(kNameField), 1);
+  EXPECT_EQ(file_->IndexKind(kAgeField), 0);
+  EXPECT_EQ(file_->IndexKind(kNoteField), -1);
   EXPECT_EQ(file_->RecordCount(), 0);
   EXPECT_EQ(Sorted(file_->QuickSearch("")), Numbers{});
 }
@@ -129,14 +129,14 @@ TEST_F(DatafileTest, RecordChangesKeepEveryIndexCurrent) {
   const int32_t cleo = Add("Cleo", 31, 9);
   EXPECT_EQ(file_->RecordCount(), 3);
   const int32_t age45 = 45;
-  EXPECT_EQ(file_->FindByKey(kAge, &age45), bert);
-  EXPECT_EQ(file_->FindByKey(kName, "Cleo"), cleo);
-  EXPECT_EQ(file_->FindByKey(kNote, "x"), 0);  // no index
-  EXPECT_EQ(Sorted(file_->AllByIndex(kNote)), Numbers{});
+  EXPECT_EQ(file_->FindByKey(kAgeField, &age45), bert);
+  EXPECT_EQ(file_->FindByKey(kNameField, "Cleo"), cleo);
+  EXPECT_EQ(file_->FindByKey(kNoteField, "x"), 0);  // no index
+  EXPECT_EQ(Sorted(file_->AllByIndex(kNoteField)), Numbers{});
 
   char* buffer = file_->NewRecordBuffer();
   file_->ReadRecord(anna, buffer);
-  file_->Layout().SetField(kName, ppParameter("Ada"), buffer);
+  file_->Layout().SetField(kNameField, ppParameter("Ada"), buffer);
   db_->BeginTransaction();
   file_->WriteRecord(anna, buffer);
   file_->DeleteRecord(bert);
@@ -144,18 +144,19 @@ TEST_F(DatafileTest, RecordChangesKeepEveryIndexCurrent) {
   file_->DisposeRecordBuffer(buffer);
 
   EXPECT_EQ(NameOf(anna), "Ada");
-  EXPECT_EQ(file_->FindByKey(kName, "Anna"), 0);
-  EXPECT_EQ(file_->FindByKey(kName, "Ada"), anna);
-  EXPECT_EQ(file_->FindByKey(kAge, &age45), 0);
+  EXPECT_EQ(file_->FindByKey(kNameField, "Anna"), 0);
+  EXPECT_EQ(file_->FindByKey(kNameField, "Ada"), anna);
+  EXPECT_EQ(file_->FindByKey(kAgeField, &age45), 0);
   EXPECT_EQ(file_->RecordCount(), 2);
   const int32_t code7 = 7;
-  EXPECT_EQ(Sorted(file_->Select(kCode, '+', dbDatafile::kEqual, &code7, nullptr, nullptr)), Numbers{anna});
+  EXPECT_EQ(Sorted(file_->Select(kCodeField, '+', dbDatafile::kEqual, &code7, nullptr, nullptr)),
+            Numbers{anna});
   // Everything survives a reopen.
   OpenDatabase();
   OpenFile(PeopleV1());
   EXPECT_EQ(file_->RecordCount(), 2);
-  EXPECT_EQ(file_->FindByKey(kName, "Ada"), anna);
-  EXPECT_EQ(Sorted(file_->AllByIndex(kAge)), (Numbers{anna, cleo}));
+  EXPECT_EQ(file_->FindByKey(kNameField, "Ada"), anna);
+  EXPECT_EQ(Sorted(file_->AllByIndex(kAgeField)), (Numbers{anna, cleo}));
 }
 
 TEST_F(DatafileTest, AddingOutsideATransactionIsRefused) {
@@ -194,23 +195,23 @@ TEST_F(DatafileTest, UpgradeDropsLostIndexesAndBuildsNewOnes) {
   OpenFile(PeopleV2());
   EXPECT_EQ(StoredRecord(dbtest::WordAt(Descriptor(), 4)), PeopleV2());
   ASSERT_EQ(file_->Indexes().size(), 3u);
-  EXPECT_EQ(file_->Indexes()[2].fieldNumber, kCity);
-  EXPECT_EQ(file_->IndexKind(kCode), -1);
-  EXPECT_EQ(file_->IndexKind(kCity), 1);
+  EXPECT_EQ(file_->Indexes()[2].fieldNumber, kCityField);
+  EXPECT_EQ(file_->IndexKind(kCodeField), -1);
+  EXPECT_EQ(file_->IndexKind(kCityField), 1);
   // The dropped index's records are gone; the new index lists the records already there.
   EXPECT_EQ(ErrorOf([&] { db_->ReadRecord(codeHeader); }), db::kNotFound);
-  EXPECT_EQ(Sorted(file_->Select(kCity, '+', dbDatafile::kEqual, "OSLO", nullptr, nullptr)),
+  EXPECT_EQ(Sorted(file_->Select(kCityField, '+', dbDatafile::kEqual, "OSLO", nullptr, nullptr)),
             (Numbers{anna, cleo}));
-  EXPECT_EQ(Sorted(file_->AllByIndex(kCity)), (Numbers{anna, bert, cleo}));
+  EXPECT_EQ(Sorted(file_->AllByIndex(kCityField)), (Numbers{anna, bert, cleo}));
   // Records added afterwards go into the new index only.
   const int32_t dora = Add("Dora", 20, 7, "Bergen");
-  EXPECT_EQ(Sorted(file_->Select(kCity, '+', dbDatafile::kEqual, "bergen", nullptr, nullptr)),
+  EXPECT_EQ(Sorted(file_->Select(kCityField, '+', dbDatafile::kEqual, "bergen", nullptr, nullptr)),
             (Numbers{std::min(bert, dora), std::max(bert, dora)}));
   // An older resource does not take the stored layout back.
   OpenDatabase();
   OpenFile(PeopleV1());
-  EXPECT_EQ(file_->IndexKind(kCity), 1);
-  EXPECT_EQ(file_->IndexKind(kCode), -1);
+  EXPECT_EQ(file_->IndexKind(kCityField), 1);
+  EXPECT_EQ(file_->IndexKind(kCodeField), -1);
 }
 
 TEST_F(DatafileTest, NewIndexWithoutACompleteSourceIsReported) {
@@ -223,7 +224,7 @@ TEST_F(DatafileTest, NewIndexWithoutACompleteSourceIsReported) {
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("\"people\""), std::string::npos) << log;
   EXPECT_NE(log.find("starts empty"), std::string::npos) << log;
-  EXPECT_EQ(file_->IndexKind(kName), 1);
+  EXPECT_EQ(file_->IndexKind(kNameField), 1);
   EXPECT_EQ(file_->RecordCount(), 2);
 }
 
@@ -233,7 +234,7 @@ TEST_F(DatafileTest, SelectComparisonsAndCombinations) {
   for (int32_t age : {10, 20, 20, 30, 40}) n.push_back(Add("x", age));
   const int32_t k20 = 20, k30 = 30;
   const auto select = [&](int32_t comparison, Handle current = nullptr, int32_t combine = '+') {
-    return Sorted(file_->Select(kAge, combine, comparison, &k20, &k30, current));
+    return Sorted(file_->Select(kAgeField, combine, comparison, &k20, &k30, current));
   };
   EXPECT_EQ(select(dbDatafile::kEqual), (Numbers{n[1], n[2]}));
   EXPECT_EQ(select(dbDatafile::kNotEqual), (Numbers{n[0], n[3], n[4]}));
@@ -253,9 +254,9 @@ TEST_F(DatafileTest, SelectComparisonsAndCombinations) {
   HandleList::Insert(current, n[1]);
   EXPECT_EQ(select(dbDatafile::kEqual, current, '&'), (Numbers{n[1]}));
   // A field without an index, or an unknown comparison, leaves the current list as it is.
-  EXPECT_EQ(file_->Select(kNote, '+', dbDatafile::kEqual, "x", nullptr, nullptr), nullptr);
+  EXPECT_EQ(file_->Select(kNoteField, '+', dbDatafile::kEqual, "x", nullptr, nullptr), nullptr);
   current = HandleList::New(0);
-  EXPECT_EQ(file_->Select(kAge, '+', 42, &k20, nullptr, current), current);
+  EXPECT_EQ(file_->Select(kAgeField, '+', 42, &k20, nullptr, current), current);
   HandleList::Dispose(current);
 }
 
@@ -263,7 +264,7 @@ TEST_F(DatafileTest, TextComparisonsUseTheCollation) {
   OpenFile(PeopleV1());
   const int32_t a = Add("apple", 1), b = Add("Banana", 2), c = Add("cherry", 3);
   const auto select = [&](int32_t comparison, const char* key) {
-    return Sorted(file_->Select(kName, '+', comparison, key, nullptr, nullptr));
+    return Sorted(file_->Select(kNameField, '+', comparison, key, nullptr, nullptr));
   };
   EXPECT_EQ(select(dbDatafile::kAtLeast, "banana"), (Numbers{b, c}));
   EXPECT_EQ(select(dbDatafile::kAtMost, "banana"), (Numbers{a}));  // "Banana" sorts after "banana"
@@ -362,8 +363,8 @@ TEST_F(DatafileTest, ClearedIndexesListNothing) {
   db_->BeginTransaction();
   file_->ClearIndexes();
   db_->EndTransaction();
-  EXPECT_EQ(Sorted(file_->AllByIndex(kName)), Numbers{});
-  EXPECT_EQ(file_->FindByKey(kName, "Anna"), 0);
+  EXPECT_EQ(Sorted(file_->AllByIndex(kNameField)), Numbers{});
+  EXPECT_EQ(file_->FindByKey(kNameField, "Anna"), 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 
 // One field of every stored type.
-enum Field {
+enum PackedField {
   kText,
   kLong,
   kMoney,

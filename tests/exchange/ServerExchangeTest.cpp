@@ -59,7 +59,7 @@ class FixedViewSteps : public iDocumentPlanSteps {
   int32_t ViewMode() override { return 2024; }
 };
 
-plat::SYSTEMTIME FixedClock() { return support::FixedTime(2026, 12, 7, 9); }
+plat::SYSTEMTIME ExchangeClock() { return support::FixedTime(2026, 12, 7, 9); }
 
 class ServerExchangeTest : public extest::ServerDialogTest {
  protected:
@@ -87,7 +87,7 @@ class ServerExchangeTest : public extest::ServerDialogTest {
     SetTextSource(&texts_);
     doc_ = std::make_unique<zelvproDocFil>(zelvproDocFil::DatabaseToBind());
     ops_ = std::make_unique<DocumentFileOperations>(*doc_, steps_);
-    ops_->SetClock(&FixedClock);
+    ops_->SetClock(&ExchangeClock);
     exchange_ = std::make_unique<ServerExchange>(*doc_, *ops_, window_);
     SetFrameLocked(false);
     WriteAddressFile("127.0.0.1\t/store");

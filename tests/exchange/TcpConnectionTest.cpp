@@ -23,7 +23,7 @@ Handle NewHandle(const std::string& bytes) {
   return h;
 }
 
-std::string Bytes(Handle h) { return std::string(*h, size_t(MemGetSize(h))); }
+std::string HandleBytes(Handle h) { return std::string(*h, size_t(MemGetSize(h))); }
 
 class TcpConnectionTest : public ::testing::Test {
  protected:
@@ -43,7 +43,7 @@ TEST_F(TcpConnectionTest, WithoutAListenerNothingIsConnectedAndHandlesKeepTheirB
   EXPECT_EQ(connection.Send(h.Get()), -1);
   EXPECT_EQ(connection.Receive(h.Get()), -1);
   EXPECT_EQ(connection.ReceiveUntilClosed(h.Get()), -1);
-  EXPECT_EQ(Bytes(h.Get()), "old");
+  EXPECT_EQ(HandleBytes(h.Get()), "old");
 }
 
 TEST_F(TcpConnectionTest, AnUnknownHostIsNotConnectedAndSaysWhy) {
@@ -74,7 +74,7 @@ TEST_F(TcpConnectionTest, ASilentPeerEndsAReceiveAtTheTimeLimitWithTheHandleUnch
   EXPECT_EQ(connection.ReceiveUntilClosed(head.Get()), -1);
   const auto waited = std::chrono::steady_clock::now() - started;
   EXPECT_LT(waited, std::chrono::seconds(10));
-  EXPECT_EQ(Bytes(head.Get()), "HEAD / HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(HandleBytes(head.Get()), "HEAD / HTTP/1.1\r\n\r\n");
   EXPECT_NE(connection.Failure().find("within 300 milliseconds"), std::string::npos) << connection.Failure();
 }
 
@@ -84,7 +84,7 @@ TEST_F(TcpConnectionTest, APeerThatClosesGivesZeroAndLeavesTheHandle) {
   OwnedHandle head(NewHandle("H\r\n\r\n"));
   ASSERT_EQ(connection.Send(head.Get()), 5);
   EXPECT_EQ(connection.Receive(head.Get()), 0);
-  EXPECT_EQ(Bytes(head.Get()), "H\r\n\r\n");
+  EXPECT_EQ(HandleBytes(head.Get()), "H\r\n\r\n");
 }
 
 TEST_F(TcpConnectionTest, AnAnswerInPiecesIsCollectedWholeUntilThePeerCloses) {
@@ -93,11 +93,11 @@ TEST_F(TcpConnectionTest, AnAnswerInPiecesIsCollectedWholeUntilThePeerCloses) {
   OwnedHandle head(NewHandle("POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\n")), body(NewHandle("abc"));
   ASSERT_GT(connection.Send(head.Get()), 0);
   EXPECT_EQ(connection.Receive(head.Get()), 25);
-  EXPECT_EQ(Bytes(head.Get()), "HTTP/1.1 100 Continue\r\n\r\n");
+  EXPECT_EQ(HandleBytes(head.Get()), "HTTP/1.1 100 Continue\r\n\r\n");
   ASSERT_EQ(connection.Send(body.Get()), 3);
   OwnedHandle answer;
   EXPECT_EQ(connection.ReceiveUntilClosed(answer.Get()), 23);
-  EXPECT_EQ(Bytes(answer.Get()), "junk<html>ok</html>tail");
+  EXPECT_EQ(HandleBytes(answer.Get()), "junk<html>ok</html>tail");
   EXPECT_EQ(peer.Body(), "abc");
 }
 

@@ -282,13 +282,13 @@ TEST(PosixPath, Utf8BecomesUtf16AndBadBytesAreReplaced) {
   EXPECT_EQ(Vcon::Utf16FromUtf8("\xFFz"), u"\uFFFDz");          // no sequence starts so
 }
 
-std::vector<Vcon::FileOp> gOps;
-void RecordOp(Vcon::FileOp op, const char*) { gOps.push_back(op); }
+std::vector<Vcon::FileOp> gFaultOps;
+void RecordFaultOp(Vcon::FileOp op, const char*) { gFaultOps.push_back(op); }
 
 TEST_F(FileTest, FaultHookSeesEveryChangeBeforeItHappens) {
   using Vcon::FileOp;
-  gOps.clear();
-  Vcon::SetFileFaultHook(RecordOp);
+  gFaultOps.clear();
+  Vcon::SetFileFaultHook(RecordFaultOp);
   ppFileSpec name = FileSpecFor("h.dat"), fileSpec;
   FileCreate(name);
   FileOpen(fileSpec, name, false);
@@ -300,8 +300,8 @@ TEST_F(FileTest, FaultHookSeesEveryChangeBeforeItHappens) {
   FileClose(fileSpec);
   FileDelete(name);
   Vcon::SetFileFaultHook(nullptr);
-  EXPECT_EQ(gOps, (std::vector<FileOp>{FileOp::Create, FileOp::Write, FileOp::SetSize, FileOp::Flush,
-                                       FileOp::Flush, FileOp::Close, FileOp::Delete}));
+  EXPECT_EQ(gFaultOps, (std::vector<FileOp>{FileOp::Create, FileOp::Write, FileOp::SetSize, FileOp::Flush,
+                                            FileOp::Flush, FileOp::Close, FileOp::Delete}));
 }
 
 int gWritesBeforeCrash = 0;

@@ -18,26 +18,26 @@ namespace {
 
 using plat::RECT;
 
-std::vector<std::string> gLog;
+std::vector<std::string> gViewLog;
 
 // A pane that logs what reaches it.
 class Logged : public ppPane {
  public:
   Logged(ppView* supervisor, RECT frame, std::string name, int8_t h = kStretch, int8_t v = kStretch)
       : ppPane(supervisor, frame, h, v), name_(std::move(name)) {}
-  ~Logged() override { gLog.push_back("delete " + name_); }
-  void DrawContent(ppDC&) override { gLog.push_back("draw " + name_); }
+  ~Logged() override { gViewLog.push_back("delete " + name_); }
+  void DrawContent(ppDC&) override { gViewLog.push_back("draw " + name_); }
   void SupervisorResized(int32_t dx, int32_t dy) override {
-    gLog.push_back(name_ + " told " + std::to_string(dx) + "," + std::to_string(dy));
+    gViewLog.push_back(name_ + " told " + std::to_string(dx) + "," + std::to_string(dy));
     ppPane::SupervisorResized(dx, dy);
   }
   void DoCommand(int32_t command, intptr_t parameter) override {
-    gLog.push_back(name_ + " command " + std::to_string(command));
+    gViewLog.push_back(name_ + " command " + std::to_string(command));
     ppPane::DoCommand(command, parameter);
   }
   bool WantsDoubleClicks() override { return true; }
-  void MouseEnter(int32_t, int32_t) override { gLog.push_back("enter " + name_); }
-  void MouseLeave() override { gLog.push_back("leave " + name_); }
+  void MouseEnter(int32_t, int32_t) override { gViewLog.push_back("enter " + name_); }
+  void MouseLeave() override { gViewLog.push_back("leave " + name_); }
 
  private:
   std::string name_;
@@ -47,7 +47,7 @@ class Outline : public ppAdorner {
  public:
   Outline(ppView* view, char phase, std::string name) : ppAdorner(view, phase), name_(std::move(name)) {}
   void Draw(const RECT*, char pass, ppDC*) override {
-    gLog.push_back(name_ + " pass " + std::to_string(int(pass)));
+    gViewLog.push_back(name_ + " pass " + std::to_string(int(pass)));
   }
 
  private:
@@ -57,7 +57,7 @@ class Outline : public ppAdorner {
 class Views : public ::testing::Test {
  protected:
   void SetUp() override {
-    gLog.clear();
+    gViewLog.clear();
     ppView::ResetClickPoint();
     ppView::EndHover();
   }
@@ -70,13 +70,14 @@ TEST_F(Views, BindingsMoveOrStretchAndPassOnlySizeChangesDown) {
   auto* stretcher = new Logged(&root, {100, 100, 150, 150}, "stretcher");
   auto* inStretcher = new Logged(stretcher, {0, 0, 5, 5}, "inStretcher");
   auto* stayer = new Logged(&root, {70, 70, 80, 80}, "stayer", ppView::kStay, ppView::kStay);
-  gLog.clear();
+  gViewLog.clear();
   for (int32_t i = 0; i < root.Subviews().Count(); ++i) root.Subviews().At(i)->SupervisorResized(10, 20);
   EXPECT_EQ(mover->GetFrame(), (RECT{20, 30, 70, 80}));
   EXPECT_EQ(stretcher->GetFrame(), (RECT{100, 100, 160, 170}));
   EXPECT_EQ(stayer->GetFrame(), (RECT{70, 70, 80, 80}));
-  EXPECT_EQ(gLog, (std::vector<std::string>{"mover told 10,20", "inMover told 0,0", "stretcher told 10,20",
-                                            "inStretcher told 10,20", "stayer told 10,20"}));
+  EXPECT_EQ(gViewLog,
+            (std::vector<std::string>{"mover told 10,20", "inMover told 0,0", "stretcher told 10,20",
+                                      "inStretcher told 10,20", "stayer told 10,20"}));
   EXPECT_EQ(inStretcher->GetFrame(), (RECT{0, 0, 15, 25}));
   (void)inMover;
   mover->ResizeTo(5, 6);
@@ -137,7 +138,7 @@ TEST_F(Views, CommandsClimbToTheTopAndThenTheKeyTarget) {
   root.SetTarget(&target);
   auto* child = new Logged(&root, {0, 0, 5, 5}, "child");
   child->DoCommand(5000, 0);
-  EXPECT_EQ(gLog,
+  EXPECT_EQ(gViewLog,
             (std::vector<std::string>{"child command 5000", "root command 5000", "target command 5000"}));
 }
 
@@ -148,8 +149,8 @@ TEST_F(Views, HoverMovesFromViewToView) {
   root.MouseMove(10, 10);
   root.MouseMove(60, 10);
   root.MouseMove(60, 80);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"enter left", "leave left", "enter right", "leave right",
-                                            "enter root"}));
+  EXPECT_EQ(gViewLog, (std::vector<std::string>{"enter left", "leave left", "enter right", "leave right",
+                                                "enter root"}));
 }
 
 // A view whose frame region cannot be made, as when the system runs out of regions.
@@ -211,7 +212,7 @@ TEST_F(DrawingViews, DrawsAdornersContentAndSubviewsInOrderWhereTheUpdateReaches
     ppDC dc(dc_, nullptr, update.Handle());
     root.Draw(dc);
   }
-  EXPECT_EQ(gLog, (std::vector<std::string>{"fill pass 0", "draw root", "draw a", "frame pass 1"}));
+  EXPECT_EQ(gViewLog, (std::vector<std::string>{"fill pass 0", "draw root", "draw a", "frame pass 1"}));
 }
 
 TEST_F(DrawingViews, AContextWithoutAPaintRegionDrawsNothingButPrintsEverything) {
@@ -220,10 +221,10 @@ TEST_F(DrawingViews, AContextWithoutAPaintRegionDrawsNothingButPrintsEverything)
   {
     ppDC dc(dc_);
     root.Draw(dc);
-    EXPECT_TRUE(gLog.empty());
+    EXPECT_TRUE(gViewLog.empty());
     EXPECT_EQ(root.Print(dc, 1), 1);
   }
-  EXPECT_EQ(gLog, (std::vector<std::string>{"draw root", "draw a"}));
+  EXPECT_EQ(gViewLog, (std::vector<std::string>{"draw root", "draw a"}));
 }
 
 }  // namespace

@@ -20,16 +20,16 @@ namespace {
 
 using namespace plat;
 
-std::vector<std::string> gLog;
+std::vector<std::string> gWindowLog;
 
 class TestWindow : public ppWindow {
  public:
   void DoCommand(int32_t command, intptr_t parameter) override {
-    gLog.push_back("command " + std::to_string(command) + "," + std::to_string(parameter));
+    gWindowLog.push_back("command " + std::to_string(command) + "," + std::to_string(parameter));
     ppWindow::DoCommand(command, parameter);
   }
   void KeyDown(signed char key, int32_t flags) override {
-    gLog.push_back("key " + std::to_string(key) + "," + std::to_string(flags));
+    gWindowLog.push_back("key " + std::to_string(key) + "," + std::to_string(flags));
   }
   void DrawContent(ppDC& dc) override {
     dc.SetColorRGB(100, 100, 100);
@@ -57,10 +57,10 @@ class Block : public ppPane {
   class Dragger : public ppMouseTask {
    public:
     explicit Dragger(ppView* view) : ppMouseTask(view, nullptr) {}
-    ~Dragger() override { gLog.push_back("task deleted"); }
-    void Click() override { gLog.push_back("click"); }
+    ~Dragger() override { gWindowLog.push_back("task deleted"); }
+    void Click() override { gWindowLog.push_back("click"); }
     void Do() override {
-      gLog.push_back("do");
+      gWindowLog.push_back("do");
       ppMouseTask::Do();
       View()->Invalidate();  // while the task runs: cued, repeated after it lets go
     }
@@ -71,15 +71,15 @@ class Block : public ppPane {
 class Alert : public ppAlerter {
  public:
   using ppAlerter::ppAlerter;
-  void KeyDown() override { gLog.push_back("alerter key"); }
-  void MouseDown() override { gLog.push_back("alerter press"); }
+  void KeyDown() override { gWindowLog.push_back("alerter key"); }
+  void MouseDown() override { gWindowLog.push_back("alerter press"); }
 };
 
 class WindowObjects : public ::testing::Test {
  protected:
   void SetUp() override {
     HeadlessDriver::Reset();
-    gLog.clear();
+    gWindowLog.clear();
     ppView::ResetClickPoint();
     ppWindow::SetFrameLocked(false);
     WNDCLASSA wc;
@@ -136,7 +136,7 @@ TEST_F(WindowObjects, DeleteKeyOfTheEditingBlockIsACommandAndAlertersHearFirst) 
   Desktop::Key(VK_DELETE, true, true);
   Desktop::Key(VK_DELETE, true, false);
   HeadlessDriver::RunUntilIdle();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"alerter key", "command 36,0", "alerter key", "key 46,0"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"alerter key", "command 36,0", "alerter key", "key 46,0"}));
 }
 
 TEST_F(WindowObjects, MinimisedSizeChangesNothing) {
@@ -158,7 +158,7 @@ TEST_F(WindowObjects, AQuickPressAndReleaseIsAClickAndTheTaskIsGone) {
   LayerClock::Advance(199);
   Desktop::MouseButton(VK_LBUTTON, false, {200, 200});
   HeadlessDriver::RunUntilIdle();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"alerter press", "click", "task deleted"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"alerter press", "click", "task deleted"}));
   EXPECT_EQ(window_->MouseTask(), nullptr);
   EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -179,16 +179,16 @@ TEST_F(WindowObjects, ACloseRequestOverACaptionlessWindowsDragCancelsItsTask) {
   HeadlessDriver::RunUntilIdle();
   ASSERT_NE(window_->MouseTask(), nullptr);
   ASSERT_NE(Pixels(), before) << "the drag drew no feedback";
-  gLog.clear();
+  gWindowLog.clear();
   Desktop::RequestClose(hwnd_);
   HeadlessDriver::RunUntilIdle();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"task deleted"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"task deleted"}));
   EXPECT_EQ(window_->MouseTask(), nullptr);
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(Pixels(), before) << "the feedback stayed";
   Desktop::MouseButton(VK_LBUTTON, false, {200, 200});
   HeadlessDriver::RunUntilIdle();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"task deleted"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"task deleted"}));
 }
 
 TEST_F(WindowObjects, ACloseRequestDuringADragEndsTheTaskWithoutDoingIt) {
@@ -199,15 +199,15 @@ TEST_F(WindowObjects, ACloseRequestDuringADragEndsTheTaskWithoutDoingIt) {
   LayerClock::Advance(1000);
   HeadlessDriver::RunUntilIdle();
   ASSERT_NE(window_->MouseTask(), nullptr);
-  gLog.clear();
+  gWindowLog.clear();
   SendMessageW(hwnd_, WM_CANCELMODE, 0, 0);
   HeadlessDriver::RunUntilIdle();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"task deleted"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"task deleted"}));
   EXPECT_EQ(window_->MouseTask(), nullptr);
   EXPECT_EQ(GetCapture(), nullptr);
   Desktop::MouseButton(VK_LBUTTON, false, {200, 200});
   HeadlessDriver::RunUntilIdle();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"task deleted"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"task deleted"}));
 }
 
 // Two quick presses on a window whose class asks for double clicks: the views still hear two presses
@@ -229,7 +229,7 @@ TEST_F(WindowObjects, TheSecondPressOfADoubleClickIsAPressToo) {
     Desktop::Click({560, 60});
     HeadlessDriver::RunUntilIdle();
   }
-  EXPECT_EQ(gLog, (std::vector<std::string>{"alerter press", "alerter press"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"alerter press", "alerter press"}));
   DestroyWindow(hwnd);
   delete window;
 }
@@ -259,7 +259,7 @@ TEST_F(WindowObjects, ADragLeavesNoTraceOfItsFeedbackAndRepeatsCuedInvalidations
     DispatchMessageA(&msg);
     if (msg.message == WM_LBUTTONUP) break;
   }
-  EXPECT_EQ(gLog, (std::vector<std::string>{"do"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"do"}));
   EXPECT_EQ(window_->CuedInvalidationCount(), 1);
   HeadlessDriver::RunUntilIdle();
   EXPECT_EQ(window_->CuedInvalidationCount(), 0);
@@ -270,13 +270,13 @@ TEST_F(WindowObjects, ADragLeavesNoTraceOfItsFeedbackAndRepeatsCuedInvalidations
 TEST_F(WindowObjects, SweepersReachTheWindowAfterTheHandler) {
   struct Note : ppSweeper {
     explicit Note(HWND w) : ppSweeper(w) {}
-    void Sweep() override { gLog.push_back("swept"); }
+    void Sweep() override { gWindowLog.push_back("swept"); }
   };
   new Note(hwnd_);
-  gLog.push_back("posted");
+  gWindowLog.push_back("posted");
   EXPECT_TRUE(AnySweeperPending());
   HeadlessDriver::RunUntilIdle();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"posted", "swept"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"posted", "swept"}));
   EXPECT_FALSE(AnySweeperPending());
 }
 
@@ -284,7 +284,7 @@ TEST_F(WindowObjects, CapturedReleaseOutsideTheWindowArrivesNegative) {
   struct Watch : ppMouseTask {
     explicit Watch(ppView* v) : ppMouseTask(v, nullptr) {}
     ppMouseTask* MouseUp(POINT* p) override {
-      gLog.push_back(std::to_string(p->x) + "," + std::to_string(p->y));
+      gWindowLog.push_back(std::to_string(p->x) + "," + std::to_string(p->y));
       Finish();
       return nullptr;
     }
@@ -295,7 +295,7 @@ TEST_F(WindowObjects, CapturedReleaseOutsideTheWindowArrivesNegative) {
   task->Start(10, 10);
   Desktop::MouseButton(VK_LBUTTON, false, {80, 90});
   HeadlessDriver::RunUntilIdle();
-  EXPECT_EQ(gLog, (std::vector<std::string>{"-20,-10"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"-20,-10"}));
 }
 
 }  // namespace
@@ -320,13 +320,13 @@ class DropPane : public ppPane {
     return data.rfind("item:", 0) == 0;
   }
   void AcceptDrop(int32_t x, int32_t y, const std::string& data) override {
-    gLog.push_back("drop " + data + " at " + std::to_string(x) + "," + std::to_string(y));
+    gWindowLog.push_back("drop " + data + " at " + std::to_string(x) + "," + std::to_string(y));
   }
 };
 
 TEST(WindowDrops, TextReachesTheViewUnderThePointInWindowCoordinates) {
   plat::HeadlessDriver::Reset();
-  gLog.clear();
+  gWindowLog.clear();
   plat::WNDCLASSA wc;
   wc.lpfnWndProc = plat::DefWindowProcA;
   wc.lpszClassName = "Plain";
@@ -345,11 +345,11 @@ TEST(WindowDrops, TextReachesTheViewUnderThePointInWindowCoordinates) {
     plat::ClientToScreen(hwnd, &outside);
     // The drop leaves the effect as the source offered it.
     EXPECT_NE(plat::InjectTextDrop({outside, inside}, plat::MK_LBUTTON, "item:42"), plat::DROPEFFECT_NONE);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"drop item:42 at 20,30"}));
-    gLog.clear();
+    EXPECT_EQ(gWindowLog, (std::vector<std::string>{"drop item:42 at 20,30"}));
+    gWindowLog.clear();
     EXPECT_EQ(plat::InjectTextDrop({inside}, plat::MK_LBUTTON, "other text"), plat::DROPEFFECT_NONE);
     EXPECT_EQ(plat::InjectTextDrop({outside}, plat::MK_LBUTTON, "item:1"), plat::DROPEFFECT_NONE);
-    EXPECT_TRUE(gLog.empty());
+    EXPECT_TRUE(gWindowLog.empty());
   }
   // The object is gone: the window no longer has a drop target.
   EXPECT_EQ(plat::DropTargetAt(hwnd), nullptr);
@@ -364,16 +364,16 @@ namespace {
 class Recorder : public ppMouseTask {
  public:
   explicit Recorder(ppView* view) : ppMouseTask(view, nullptr) {}
-  void Track() override { gLog.push_back("track"); }
+  void Track() override { gWindowLog.push_back("track"); }
   void EraseFeedback(int32_t x, int32_t y) override {
-    gLog.push_back("erase " + std::to_string(x) + "," + std::to_string(y));
+    gWindowLog.push_back("erase " + std::to_string(x) + "," + std::to_string(y));
   }
   void DrawFeedback(int32_t x, int32_t y) override {
-    gLog.push_back("draw " + std::to_string(x) + "," + std::to_string(y));
+    gWindowLog.push_back("draw " + std::to_string(x) + "," + std::to_string(y));
   }
-  void Click() override { gLog.push_back("click"); }
+  void Click() override { gWindowLog.push_back("click"); }
   void Do() override {
-    gLog.push_back("do");
+    gWindowLog.push_back("do");
     ppMouseTask::Do();
   }
 };
@@ -382,7 +382,7 @@ class MouseTaskTiming : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::HeadlessDriver::Reset();
-    gLog.clear();
+    gWindowLog.clear();
     view_.SetFrame({0, 0, 100, 100});
   }
   void TearDown() override { plat::HeadlessDriver::Reset(); }
@@ -396,9 +396,9 @@ TEST_F(MouseTaskTiming, TheTwelfthTickEndsTheClickWindow) {
   plat::LayerClock::SetManual(10'199);
   plat::POINT elsewhere{50, 50};
   early->MouseUp(&elsewhere);  // 11 ticks: still a click
-  EXPECT_EQ(gLog.back(), "click");
+  EXPECT_EQ(gWindowLog.back(), "click");
 
-  gLog.clear();
+  gWindowLog.clear();
   plat::LayerClock::SetManual(10'000);
   ppUndoer history;
   auto* late = new Recorder(&view_);
@@ -406,20 +406,20 @@ TEST_F(MouseTaskTiming, TheTwelfthTickEndsTheClickWindow) {
   late->Start(10, 10);
   plat::LayerClock::SetManual(10'200);
   late->MouseUp(&elsewhere);  // 12 ticks: a drag, done and kept
-  EXPECT_EQ(gLog.back(), "do");
+  EXPECT_EQ(gWindowLog.back(), "do");
   EXPECT_EQ(history.DoneTop(), late);
 }
 
 TEST_F(MouseTaskTiming, AMoveToTheSamePointNeitherErasesNorTracks) {
   auto* task = new Recorder(&view_);
   task->Start(10, 10);
-  gLog.clear();
+  gWindowLog.clear();
   plat::POINT same{10, 10};
   task->Move(&same);
-  EXPECT_TRUE(gLog.empty());
+  EXPECT_TRUE(gWindowLog.empty());
   plat::POINT next{12, 15};
   task->Move(&next);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"erase 10,10", "track", "draw 12,15"}));
+  EXPECT_EQ(gWindowLog, (std::vector<std::string>{"erase 10,10", "track", "draw 12,15"}));
   task->Finish();
 }
 

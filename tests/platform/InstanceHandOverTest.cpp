@@ -105,7 +105,7 @@ TEST(InstanceLockKey, NamesTheUserAndTheFnvHashOfTheNameAndTheHandOverTheLocksPa
 TEST(InstanceLockKey, LivesInTheRuntimeFolderOrElseTmp) {
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string keep = saved != nullptr ? saved : "";
-  const std::string folder = testing::TempDir() + "runtime-" + std::to_string(::getpid());
+  const std::string folder = ::testing::TempDir() + "runtime-" + std::to_string(::getpid());
   std::filesystem::create_directories(folder);
   ::setenv("XDG_RUNTIME_DIR", (folder + "/").c_str(), 1);
   EXPECT_EQ(InstanceLock::LockFolder(), folder);

@@ -17,7 +17,7 @@ namespace {
 
 std::vector<WPARAM> gCommands;  // WM_COMMAND wParams the frame received
 
-LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT KeyboardFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) gCommands.push_back(wParam);
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -28,7 +28,7 @@ class MenuKeyboard : public ::testing::Test {
     HeadlessDriver::Reset();
     gCommands.clear();
     WNDCLASSA wc;
-    wc.lpfnWndProc = FrameProc;
+    wc.lpfnWndProc = KeyboardFrameProc;
     wc.lpszClassName = "KeyMenuFrame";
     ASSERT_NE(RegisterClassA(&wc), 0);
     // A popup: A, separator, B greyed, C disabled, D, separator.

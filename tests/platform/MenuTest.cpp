@@ -28,7 +28,7 @@ bool IsMenuMessage(UINT m) {
 }
 
 // A frame procedure that leaves the menu keys and bar clicks to the default window procedure.
-LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MenuFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsMenuMessage(message)) gSeen.push_back({message, wParam, lParam});
   if (gOnMessage) gOnMessage(message, wParam);
   return DefWindowProcW(window, message, wParam, lParam);
@@ -41,7 +41,7 @@ class Menus : public ::testing::Test {
     gSeen.clear();
     gOnMessage = nullptr;
     WNDCLASSA wc;
-    wc.lpfnWndProc = FrameProc;
+    wc.lpfnWndProc = MenuFrameProc;
     wc.lpszClassName = "MenuFrame";
     ASSERT_NE(RegisterClassA(&wc), 0);
     menu_ = LoadMenuA(nullptr, "Main");  // names compare without regard to case
@@ -174,7 +174,7 @@ TEST_F(Menus, MalformedResourceBytesGiveNoMenu) {
 
 TEST_F(Menus, AClassMenuComesWithEachFrameAndGoesWithIt) {
   WNDCLASSA wc;
-  wc.lpfnWndProc = FrameProc;
+  wc.lpfnWndProc = MenuFrameProc;
   wc.lpszClassName = "FrameWithClassMenu";
   wc.lpszMenuName = "MAIN";
   ASSERT_NE(RegisterClassA(&wc), 0);

@@ -8,24 +8,24 @@ namespace {
 
 using testing::Canvas;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhitePixel = 0xFFFFFF;
+constexpr uint32_t kBlackPixel = 0x000000;
 constexpr uint32_t kRed = 0xFF0000;  // surface pixel 0x00RRGGBB
 
 TEST(RasterLines, LineExcludesItsLastPixelAndMovesThePosition) {
   Canvas c(20, 5);
   MoveToEx(c.dc, 0, 0, nullptr);
   LineTo(c.dc, 10, 0);
-  for (int x = 0; x < 10; ++x) EXPECT_EQ(c.At(x, 0), kBlack) << x;
-  EXPECT_EQ(c.At(10, 0), kWhite);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(c.At(x, 0), kBlackPixel) << x;
+  EXPECT_EQ(c.At(10, 0), kWhitePixel);
   POINT p;
   GetCurrentPositionEx(c.dc, &p);
   EXPECT_EQ(p, (POINT{10, 0}));
   // A diagonal covers one pixel per step of its longer axis.
   LineTo(c.dc, 14, 4);
-  EXPECT_EQ(c.At(11, 1), kBlack);
-  EXPECT_EQ(c.At(13, 3), kBlack);
-  EXPECT_EQ(c.At(14, 4), kWhite);
+  EXPECT_EQ(c.At(11, 1), kBlackPixel);
+  EXPECT_EQ(c.At(13, 3), kBlackPixel);
+  EXPECT_EQ(c.At(14, 4), kWhitePixel);
 }
 
 TEST(RasterLines, NotXorFiguresChangeOnlyTheirPixelsAndUndoThemselves) {
@@ -80,10 +80,10 @@ TEST(RasterLines, DashedPenLeavesGapsInTheBackgroundColourWhenOpaque) {
   SelectObject(c.dc, dash.get());
   MoveToEx(c.dc, 0, 0, nullptr);
   LineTo(c.dc, 30, 0);
-  EXPECT_EQ(c.At(0, 0), kBlack);
-  EXPECT_EQ(c.At(17, 0), kBlack);
-  EXPECT_EQ(c.At(18, 0), kWhite);  // background colour in the gap
-  EXPECT_EQ(c.At(24, 0), kBlack);
+  EXPECT_EQ(c.At(0, 0), kBlackPixel);
+  EXPECT_EQ(c.At(17, 0), kBlackPixel);
+  EXPECT_EQ(c.At(18, 0), kWhitePixel);  // background colour in the gap
+  EXPECT_EQ(c.At(24, 0), kBlackPixel);
   SetBkMode(c.dc, TRANSPARENT);
   MoveToEx(c.dc, 0, 1, nullptr);
   LineTo(c.dc, 30, 1);
@@ -97,8 +97,8 @@ TEST(RasterFigures, RectangleCoversItsBoxAndShrinksWithoutAPen) {
   SelectObject(c.dc, red.get());
   Rectangle(c.dc, 2, 2, 8, 6);
   EXPECT_EQ(c.InkBox(), (RECT{2, 2, 8, 6}));
-  EXPECT_EQ(c.At(2, 2), kBlack);
-  EXPECT_EQ(c.At(7, 5), kBlack);
+  EXPECT_EQ(c.At(2, 2), kBlackPixel);
+  EXPECT_EQ(c.At(7, 5), kBlackPixel);
   EXPECT_EQ(c.At(3, 3), kRed);
   EXPECT_EQ(c.Count(kRed), 4 * 2);
 
@@ -109,7 +109,7 @@ TEST(RasterFigures, RectangleCoversItsBoxAndShrinksWithoutAPen) {
   EXPECT_EQ(d.InkBox(), (RECT{2, 2, 7, 5}));
   Ellipse(d.dc, 10, 10, 20, 20);
   EXPECT_EQ(d.At(14, 14), kRed);
-  EXPECT_EQ(d.At(10, 10), kWhite);  // corners of the box stay outside
+  EXPECT_EQ(d.At(10, 10), kWhitePixel);  // corners of the box stay outside
   SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
   SelectObject(d.dc, GetStockObject(WHITE_BRUSH));
 }
@@ -148,7 +148,7 @@ TEST(RasterFigures, SetPixelIgnoresTheRasterOperationAndTheClip) {
   OwnedRegion clip(CreateRectRgn(0, 0, 4, 4));
   SelectClipRgn(c.dc, clip.get());
   EXPECT_EQ(SetPixel(c.dc, 6, 6, 0), CLR_INVALID);
-  EXPECT_EQ(c.At(6, 6), kWhite);
+  EXPECT_EQ(c.At(6, 6), kWhitePixel);
   EXPECT_EQ(SetPixel(c.dc, 100, 100, 0), CLR_INVALID);
 }
 
@@ -175,15 +175,15 @@ TEST(RasterClipping, ClipRegionAndVisibleAreaLimitDrawing) {
 
   // A child window's context: device (0, 0) sits at the origin; only the visible area is touched.
   Surface surface(30, 30);
-  surface.Fill(kWhite);
+  surface.Fill(kWhitePixel);
   HDC child = CreateSurfaceDC(surface, POINT{10, 12}, RECT{0, 0, 5, 4});
   FillRect(child, &all, black.get());
   int32_t inked = 0;
   for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 30; ++x) inked += surface.Pixel(x, y) == kBlack;
+    for (int x = 0; x < 30; ++x) inked += surface.Pixel(x, y) == kBlackPixel;
   EXPECT_EQ(inked, 5 * 4);
-  EXPECT_EQ(surface.Pixel(10, 12), kBlack);
-  EXPECT_EQ(surface.Pixel(14, 15), kBlack);
+  EXPECT_EQ(surface.Pixel(10, 12), kBlackPixel);
+  EXPECT_EQ(surface.Pixel(14, 15), kBlackPixel);
   EXPECT_EQ(GetDCOrigin(child), (POINT{10, 12}));
   ReleaseSurfaceDC(child);
 }
@@ -198,15 +198,15 @@ TEST(RasterClipping, ScrollMovesPixelsAndReportsTheUncoveredBand) {
   RECT box;
   EXPECT_EQ(GetRgnBox(update.get(), &box), SIMPLEREGION);
   EXPECT_EQ(box, uncovered);
-  EXPECT_EQ(c.At(50, 40), kBlack);
-  EXPECT_EQ(c.At(50, 50), kWhite);
+  EXPECT_EQ(c.At(50, 40), kBlackPixel);
+  EXPECT_EQ(c.At(50, 50), kWhitePixel);
   // Sideways inside a smaller area: the rest of the surface stays.
   SetPixel(c.dc, 5, 5, 0);
   RECT part{0, 0, 20, 20};
   ScrollDC(c.dc, 4, 0, &part, &part, nullptr, &uncovered);
   EXPECT_EQ(uncovered, (RECT{0, 0, 4, 20}));
-  EXPECT_EQ(c.At(9, 5), kBlack);
-  EXPECT_EQ(c.At(50, 40), kBlack);
+  EXPECT_EQ(c.At(9, 5), kBlackPixel);
+  EXPECT_EQ(c.At(50, 40), kBlackPixel);
 }
 
 TEST(RasterPaths, PathBecomesARegionAndDrawsNothing) {
@@ -242,7 +242,7 @@ TEST(RasterPaths, ArcToFollowsTheArcDirection) {
     POINT end;
     GetCurrentPositionEx(c.dc, &end);
     EXPECT_EQ(end, (POINT{20, 10}));
-    bool bottom = c.At(20, 30) == kBlack;
+    bool bottom = c.At(20, 30) == kBlackPixel;
     EXPECT_EQ(bottom, direction == AD_CLOCKWISE);
     EXPECT_EQ(GetArcDirection(c.dc), direction);
   }

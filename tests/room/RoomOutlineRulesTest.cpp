@@ -136,7 +136,7 @@ TEST_F(RoomOutlineRulesTest, AnEndBetweenTwoCornersJoinsTheNearerOne) {
 }
 
 // A cycle of straight faces through the points, closed back to the first.
-std::unique_ptr<qxLineCycle> Polygon(const std::vector<V>& points) {
+std::unique_ptr<qxLineCycle> OutlinePolygon(const std::vector<V>& points) {
   auto cycle = std::make_unique<qxLineCycle>(nullptr, 1);
   for (size_t i = 0; i < points.size(); ++i) {
     WallEdge e;
@@ -201,7 +201,8 @@ TEST(RoomOutlineTurning, AnOutlineTurnsTheWayItsAreaRuns) {
       if (reversed) points.assign(c.points.rbegin(), c.points.rend());
       const double area = SignedArea(points);
       ASSERT_NE(area, 0.0);
-      EXPECT_EQ(qxNewRoomCanvas::IsTurningPositive(*Polygon(points)), area > 0) << "reversed " << reversed;
+      EXPECT_EQ(qxNewRoomCanvas::IsTurningPositive(*OutlinePolygon(points)), area > 0)
+          << "reversed " << reversed;
     }
   }
 }
@@ -292,10 +293,10 @@ TEST_F(RoomOutlineRulesTest, TheNthOldFloorCountsEachInnerOldFloorOnceInListOrde
   const V square[] = {V(0, 0, 0), V(1000, 0, 0), V(1000, 0, 1000), V(0, 0, 1000)};
   // Old cycles, the head first: an outer one through every corner, an inner one sharing only the end
   // of the new cycle's last face, one sharing no end, and one sharing every start.
-  std::unique_ptr<qxLineCycle> outer = Polygon({square[0], square[1], square[2], square[3]});
-  std::unique_ptr<qxLineCycle> endOnly = Polygon({V(0, 0, 0), V(-500, 0, 500), V(-500, 0, -500)});
-  std::unique_ptr<qxLineCycle> apart = Polygon({V(5000, 0, 0), V(6000, 0, 0), V(6000, 0, 1000)});
-  std::unique_ptr<qxLineCycle> same = Polygon({square[0], square[1], square[2], square[3]});
+  std::unique_ptr<qxLineCycle> outer = OutlinePolygon({square[0], square[1], square[2], square[3]});
+  std::unique_ptr<qxLineCycle> endOnly = OutlinePolygon({V(0, 0, 0), V(-500, 0, 500), V(-500, 0, -500)});
+  std::unique_ptr<qxLineCycle> apart = OutlinePolygon({V(5000, 0, 0), V(6000, 0, 0), V(6000, 0, 1000)});
+  std::unique_ptr<qxLineCycle> same = OutlinePolygon({square[0], square[1], square[2], square[3]});
   // endOnly's faces: (0,0)->(-500,500), (-500,500)->(-500,-500), (-500,-500)->(0,0): its last face
   // ends where the new cycle's last face ends, and no start is shared.
   endOnly->EdgeAt(0)->start = V(-1, 0, -1);
@@ -304,7 +305,7 @@ TEST_F(RoomOutlineRulesTest, TheNthOldFloorCountsEachInnerOldFloorOnceInListOrde
   outer->depth = 0, endOnly->depth = apart->depth = same->depth = qxLineCycle::kInside;
   // Chain them without handing ownership to the list: unlinked before they go.
   outer->next = endOnly.get(), endOnly->next = apart.get(), apart->next = same.get();
-  std::unique_ptr<qxLineCycle> cycle = Polygon({square[0], square[1], square[2], square[3]});
+  std::unique_ptr<qxLineCycle> cycle = OutlinePolygon({square[0], square[1], square[2], square[3]});
 
   struct Case {
     int32_t n;

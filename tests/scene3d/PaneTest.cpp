@@ -27,8 +27,8 @@ namespace {
 using pane_tests::BoxElement;
 using pane_tests::TestHost;
 
-constexpr int32_t kWidth = 400;
-constexpr int32_t kHeight = 300;
+constexpr int32_t kPaneWidth = 400;
+constexpr int32_t kPaneHeight = 300;
 constexpr uint32_t kBackground = 0xCCCCCC;
 
 // Logs the commands it is given before handling them.
@@ -49,7 +49,7 @@ class PaneTest : public ::testing::Test {
     plat::LayerClock::SetManual(100000);
     app_ = std::make_unique<ColorApplication>();
     app_->colors[1022] = {0.8f, 0.8f, 0.8f, 1};
-    frame_ = picture_tests::MakeTestWindow(kWidth, kHeight, 0x336699, &surface_);
+    frame_ = picture_tests::MakeTestWindow(kPaneWidth, kPaneHeight, 0x336699, &surface_);
     zelvpro3DPane::RegisterClass();
     left_ = std::make_unique<BoxElement>(7, ppVector3(-700, 0, 0), 500);
     right_ = std::make_unique<BoxElement>(8, ppVector3(700, 0, 0), 500);
@@ -64,7 +64,7 @@ class PaneTest : public ::testing::Test {
 
   // The document pane over the whole frame, shown and drawn, the camera fitted to the boxes.
   void MakePane() {
-    pane_ = zelvpro3DPane::Create(frame_, plat::RECT{0, 0, kWidth, kHeight}, &host_);
+    pane_ = zelvpro3DPane::Create(frame_, plat::RECT{0, 0, kPaneWidth, kPaneHeight}, &host_);
     ASSERT_NE(pane_, nullptr);
     pane_->Show();
     Fit();
@@ -73,8 +73,8 @@ class PaneTest : public ::testing::Test {
   LoggingPane* MakeLoggingPane() {
     plat::HWND window =
         plat::CreateWindowExA(0, zelvpro3DPane::kClassName, nullptr, zelvpro3DPane::kWindowStyle, 0, 0,
-                              kWidth, kHeight, frame_, nullptr, nullptr, nullptr);
-    auto* pane = new LoggingPane(window, plat::RECT{0, 0, kWidth, kHeight}, &host_);
+                              kPaneWidth, kPaneHeight, frame_, nullptr, nullptr, nullptr);
+    auto* pane = new LoggingPane(window, plat::RECT{0, 0, kPaneWidth, kPaneHeight}, &host_);
     plat::SetPropA(window, zelvpro3DPane::kProperty, pane);
     pane_ = pane;
     pane->Show();
@@ -183,7 +183,7 @@ TEST_F(PaneTest, DrawsTheRoomAndPicksAndSelectsByClicks) {
   MakePane();
   const plat::POINT a = Centre(*left_), b = Centre(*right_);
   EXPECT_NE(Pixel(a), kBackground);
-  for (plat::POINT corner : {plat::POINT{1, 1}, plat::POINT{kWidth - 2, kHeight - 2}})
+  for (plat::POINT corner : {plat::POINT{1, 1}, plat::POINT{kPaneWidth - 2, kPaneHeight - 2}})
     EXPECT_EQ(Pixel(corner), kBackground);
 
   Click(a);
@@ -252,7 +252,7 @@ TEST_F(PaneTest, ClickWithoutSelectionStartsNoTask) {
 
 TEST_F(PaneTest, SurfacePointsInAllThreeViews) {
   // Asked before anything drew: the shared context is made first.
-  pane_ = zelvpro3DPane::Create(frame_, plat::RECT{0, 0, kWidth, kHeight}, &host_);
+  pane_ = zelvpro3DPane::Create(frame_, plat::RECT{0, 0, kPaneWidth, kPaneHeight}, &host_);
   ASSERT_EQ(Shared3DContext::Get(), nullptr);
   qx3DPicking::Surface surface;
   qx3DPicking::SurfacePointAt(*pane_, 10, 10, 0, &surface, 0);

@@ -24,8 +24,8 @@ namespace {
 using pane_tests::BoxElement;
 using pane_tests::TestHost;
 
-constexpr int32_t kWidth = 400;
-constexpr int32_t kHeight = 300;
+constexpr int32_t kPickWidth = 400;
+constexpr int32_t kPickHeight = 300;
 // The camera record of the central projection (the first view).
 constexpr int32_t kCentralCamera = 0;
 
@@ -35,7 +35,7 @@ class PickingTest : public ::testing::Test {
     plat::HeadlessDriver::Reset();
     plat::LayerClock::SetManual(100000);
     app_ = std::make_unique<ColorApplication>();
-    frame_ = picture_tests::MakeTestWindow(kWidth, kHeight, 0x336699, &surface_);
+    frame_ = picture_tests::MakeTestWindow(kPickWidth, kPickHeight, 0x336699, &surface_);
     zelvpro3DPane::RegisterClass();
     qxCameraRecords::CopyPresets();
     qxCameraRecords::SetCurrent(kCentralCamera);
@@ -46,7 +46,7 @@ class PickingTest : public ::testing::Test {
     left_ = std::make_unique<BoxElement>(3, ppVector3(-2900, 0, 0), 300);
     right_ = std::make_unique<BoxElement>(4, ppVector3(2900, 0, 0), 300);
     top_ = std::make_unique<BoxElement>(5, ppVector3(0, 2100, 0), 300);
-    pane_ = zelvpro3DPane::Create(frame_, plat::RECT{0, 0, kWidth, kHeight}, &host_);
+    pane_ = zelvpro3DPane::Create(frame_, plat::RECT{0, 0, kPickWidth, kPickHeight}, &host_);
     ASSERT_NE(pane_, nullptr);
     pane_->Show();
     plat::HeadlessDriver::RunUntilIdle();
@@ -95,20 +95,20 @@ TEST_F(PickingTest, ThePickAnswersTheBoxSeenThroughThePointAndNothingOutsideTheP
     plat::POINT point;  // window pixels, y from the top; negative coordinates lie outside
     uint32_t expected;  // pick name; 0 for none
   };
-  const int32_t midX = kWidth / 2, midY = kHeight / 2;
+  const int32_t midX = kPickWidth / 2, midY = kPickHeight / 2;
   const Case cases[] = {
       {"the near box before the far one", {midX, midY}, 1},
       {"the far box beside the near one", {midX + 32, midY}, 2},
       {"nothing between the boxes", {midX + 100, midY + 60}, 0},
       {"the leftmost column", {0, midY}, 3},
       {"left of the pane", {-2, midY}, 0},
-      {"the rightmost column", {kWidth - 1, midY}, 4},
-      {"right of the pane", {kWidth + 1, midY}, 0},
+      {"the rightmost column", {kPickWidth - 1, midY}, 4},
+      {"right of the pane", {kPickWidth + 1, midY}, 0},
       {"the top row", {midX, 0}, 5},
       {"above the pane", {midX, -2}, 0},
       // Nothing stands at the bottom: a pick that turned y the wrong way would find the top box.
-      {"the bottom row", {midX, kHeight - 1}, 0},
-      {"below the pane", {midX, kHeight + 1}, 0},
+      {"the bottom row", {midX, kPickHeight - 1}, 0},
+      {"below the pane", {midX, kPickHeight + 1}, 0},
   };
   for (bool farFirst : {false, true}) {
     LookStraight(farFirst);
@@ -131,7 +131,7 @@ TEST_F(PickingTest, AScenePointShownInTheWindowLeadsBackToItsBoxAndItsSurface) {
   for (const Target& t : targets) {
     SCOPED_TRACE(t.name);
     const plat::POINT window = qx3DPicking::ProjectToWindow(*pane_, t.point);
-    ASSERT_TRUE(window.x >= 0 && window.x < kWidth && window.y >= 0 && window.y < kHeight);
+    ASSERT_TRUE(window.x >= 0 && window.x < kPickWidth && window.y >= 0 && window.y < kPickHeight);
     EXPECT_EQ(NameAt(window), t.box);
     // From the depth buffer the drawing left, and along the ray through the pixel: the same point
     // within a pixel's width across the face (under 15 mm here) and on the face's plane.

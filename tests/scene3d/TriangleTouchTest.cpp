@@ -9,16 +9,16 @@
 
 namespace {
 
-using Triangle = std::array<ppVector3, 3>;
+using Corners = std::array<ppVector3, 3>;
 
-Triangle Rotated(const Triangle& t, int k) { return {t[k % 3], t[(k + 1) % 3], t[(k + 2) % 3]}; }
+Corners Rotated(const Corners& t, int k) { return {t[k % 3], t[(k + 1) % 3], t[(k + 2) % 3]}; }
 
 TEST(TriangleTouch, TouchingInAPointOrAlongAnEdgeMeetsAndAHairApartDoesNot) {
   // Upright in the plane y = 0, right angle at the origin, hypotenuse from (10, 0, 0) to (0, 0, 10).
-  const Triangle v{ppVector3(0, 0, 0), ppVector3(10, 0, 0), ppVector3(0, 0, 10)};
+  const Corners v{ppVector3(0, 0, 0), ppVector3(10, 0, 0), ppVector3(0, 0, 10)};
   const struct {
     const char* what;
-    Triangle u;
+    Corners u;
     int meets;
   } cases[] = {
       {"corner on the face", {ppVector3(2, 0, 2), ppVector3(2, 5, 2), ppVector3(3, 5, 8)}, 1},
@@ -38,7 +38,7 @@ TEST(TriangleTouch, TouchingInAPointOrAlongAnEdgeMeetsAndAHairApartDoesNot) {
   for (const auto& c : cases) {
     for (int i = 0; i < 3; ++i) {
       for (int j = 0; j < 3; ++j) {
-        const Triangle a = Rotated(v, i), b = Rotated(c.u, j);
+        const Corners a = Rotated(v, i), b = Rotated(c.u, j);
         EXPECT_EQ(TriTriIntersect(a[0], a[1], a[2], b[0], b[1], b[2]), c.meets) << c.what << " " << i << j;
         EXPECT_EQ(TriTriIntersect(b[0], b[1], b[2], a[0], a[1], a[2]), c.meets)
             << c.what << " " << j << i << " swapped";
@@ -48,10 +48,10 @@ TEST(TriangleTouch, TouchingInAPointOrAlongAnEdgeMeetsAndAHairApartDoesNot) {
 }
 
 TEST(TriangleTouch, CoplanarTrianglesTouchingInAPointOrAlongAnEdgeMeet) {
-  const Triangle v{ppVector3(0, 0, 0), ppVector3(10, 0, 0), ppVector3(0, 0, 10)};
+  const Corners v{ppVector3(0, 0, 0), ppVector3(10, 0, 0), ppVector3(0, 0, 10)};
   const struct {
     const char* what;
-    Triangle u;
+    Corners u;
     int meets;
   } cases[] = {
       {"sharing a corner only", {ppVector3(10, 0, 0), ppVector3(20, 0, 0), ppVector3(20, 0, -5)}, 1},
@@ -64,7 +64,7 @@ TEST(TriangleTouch, CoplanarTrianglesTouchingInAPointOrAlongAnEdgeMeet) {
   for (const auto& c : cases) {
     for (int i = 0; i < 3; ++i) {
       for (int j = 0; j < 3; ++j) {
-        const Triangle a = Rotated(v, i), b = Rotated(c.u, j);
+        const Corners a = Rotated(v, i), b = Rotated(c.u, j);
         EXPECT_EQ(TriTriIntersect(a[0], a[1], a[2], b[0], b[1], b[2]), c.meets) << c.what << " " << i << j;
         EXPECT_EQ(TriTriIntersect(b[0], b[1], b[2], a[0], a[1], a[2]), c.meets)
             << c.what << " " << j << i << " swapped";

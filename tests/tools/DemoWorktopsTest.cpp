@@ -54,7 +54,7 @@ class CurrentFolder {
   fs::path saved_;
 };
 
-class Host : public iElementHost {
+class WorktopHost : public iElementHost {
  public:
   zelvDatabase* FindDatabase(int32_t identifier) override {
     return identifier == WallTopViewRecord::kCatalogue ? db : nullptr;
@@ -110,7 +110,7 @@ class DemoWorktops : public ::testing::Test {
 
   DemoSettings demo_;
   std::unique_ptr<zelvDatabase> db_;
-  Host host_;
+  WorktopHost host_;
 };
 
 TEST_F(DemoWorktops, TheBuiltFileIsItsSourceAndListsDemoWorktopsByAscendingWidth) {

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 const char* const kTables[] = {"qxBitmap", "qxButton", "qxColor"};
 
-std::string ReadText(const fs::path& path) {
+std::string ReadNumbersText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
@@ -36,7 +36,7 @@ std::string ReadText(const fs::path& path) {
 // ever handed out under 0.
 std::map<int32_t, std::string> NumbersFile(const fs::path& path) {
   std::map<int32_t, std::string> numbers;
-  std::istringstream in(ReadText(path));
+  std::istringstream in(ReadNumbersText(path));
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#' || line.rfind("number\t", 0) == 0) continue;
     std::istringstream cells(line);
@@ -84,7 +84,7 @@ class KeptRecordNumbersTest : public ::testing::Test {
   // Puts `row` right under the header line of the table's file.
   void AddAtHead(const std::string& table, const std::string& row) {
     const fs::path path = sources_ / "skin" / (table + ".tsv");
-    std::string text = ReadText(path);
+    std::string text = ReadNumbersText(path);
     const size_t header = text.rfind("id\t", 0) == 0 ? 0 : text.find("\nid\t");
     ASSERT_NE(header, std::string::npos);
     text.insert(text.find('\n', header + 1) + 1, row + "\n");
@@ -93,7 +93,7 @@ class KeptRecordNumbersTest : public ::testing::Test {
 
   void Remove(const std::string& table, const std::string& line) {
     const fs::path path = sources_ / "skin" / (table + ".tsv");
-    std::string text = ReadText(path);
+    std::string text = ReadNumbersText(path);
     const size_t at = text.find("\n" + line + "\n");
     ASSERT_NE(at, std::string::npos) << line;
     text.erase(at + 1, line.size() + 1);
@@ -153,7 +153,7 @@ TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
   // The database handed out numbers above its rows' (as the room templates take them): a new row
   // lies above the database's highest, not only above the highest row's.
   {
-    std::string text = ReadText(NumbersPath());
+    std::string text = ReadNumbersText(NumbersPath());
     const std::string line = std::to_string(databaseLast) + "\t(database)\tlast";
     const size_t at = text.find("\n" + line);
     ASSERT_NE(at, std::string::npos);
@@ -178,11 +178,11 @@ TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
   EXPECT_EQ(std::stoi(written[0]), last_) << "the database's highest number rose with them";
 
   // A build with nothing new writes nothing and gives the same numbers.
-  const std::string numbersText = ReadText(NumbersPath());
+  const std::string numbersText = ReadNumbersText(NumbersPath());
   const fs::file_time_type nothingNew = AgeNumbersFile();
   EXPECT_EQ(Build(), second);
   EXPECT_EQ(log_.find("commit the file"), std::string::npos);
-  EXPECT_EQ(ReadText(NumbersPath()), numbersText);
+  EXPECT_EQ(ReadNumbersText(NumbersPath()), numbersText);
   EXPECT_TRUE(fs::last_write_time(NumbersPath()) == nothingNew) << "numbers.txt written with nothing new";
 
   // The colour 1000 taken out and another row added: its number stays unused.
@@ -217,7 +217,7 @@ TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
 
 // A fault in numbers.txt stops the build with the file and line, as any source fault does.
 TEST_F(KeptRecordNumbersTest, ANumberGivenTwiceStopsTheBuildWithFileAndLine) {
-  std::string text = ReadText(NumbersPath());
+  std::string text = ReadNumbersText(NumbersPath());
   std::map<int32_t, std::string> kept = NumbersFile(NumbersPath());
   kept.erase(0);  // the database's own line
   ASSERT_GE(kept.size(), 2u);

@@ -33,7 +33,7 @@ const char* const kDatabases[] = {"zadezodid.cdb", "resources.cdb", "skin.cdb", 
 const char* const kTopKeywords[] = {"ROOM", "ZELVO", "COMPONENTS", "ANNOTATION", "CALCULATION"};
 constexpr size_t kCommitRecord = 1536, kCommitRecordEnd = 1546;
 
-std::string ReadText(const fs::path& path) {
+std::string ReadCatalogueText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
@@ -165,13 +165,14 @@ TEST_F(MkcatalogTest, TwoRunsGiveTheBuildsBytes) {
   EXPECT_EQ(built, rebuilt);
   for (const char* name : kDatabases) EXPECT_EQ(built.count(name), 1u) << name;
   for (const std::string& name : built)
-    EXPECT_TRUE(ReadText(DemoSettings::BuiltFolder() / name) == ReadText(again / name)) << name << " differs";
+    EXPECT_TRUE(ReadCatalogueText(DemoSettings::BuiltFolder() / name) == ReadCatalogueText(again / name))
+        << name << " differs";
   EXPECT_FALSE(fs::exists(demo_.Root() / "again.partial"));
 }
 
 TEST_F(MkcatalogTest, CatalogueHeadsAndSettingsRecords) {
-  const std::string kitchen = ReadText(demo_.File("catalogs/kitchen.cdb"));
-  const std::string extras = ReadText(demo_.File("catalogs/extras.cdb"));
+  const std::string kitchen = ReadCatalogueText(demo_.File("catalogs/kitchen.cdb"));
+  const std::string extras = ReadCatalogueText(demo_.File("catalogs/extras.cdb"));
   EXPECT_EQ(kitchen.substr(8, 4), "vleZ");  // "Zelv" with its first character most significant
   EXPECT_EQ(kitchen.substr(4, 4), "TKHV");  // our type code "VHKT"
   EXPECT_EQ(extras.substr(4, 4), "vleZ");
@@ -206,7 +207,7 @@ TEST_F(MkcatalogTest, CatalogueHeadsAndSettingsRecords) {
 TEST_F(MkcatalogTest, OpeningEveryTableWritesNothing) {
   for (const char* name : kDatabases) {
     const fs::path path = demo_.File(name);
-    const std::string before = ReadText(path);
+    const std::string before = ReadCatalogueText(path);
     try {
       auto database = Open(path);
       std::vector<std::unique_ptr<Table>> tables;
@@ -221,7 +222,7 @@ TEST_F(MkcatalogTest, OpeningEveryTableWritesNothing) {
     } catch (int32_t error) {
       ADD_FAILURE() << name << ": error " << error;
     }
-    std::string after = ReadText(path);
+    std::string after = ReadCatalogueText(path);
     ASSERT_EQ(after.size(), before.size()) << name;
     std::string masked = before;
     for (size_t i = kCommitRecord; i < kCommitRecordEnd; ++i) masked[i] = after[i];
@@ -355,7 +356,7 @@ TEST_F(MkcatalogTest, EveryPictureDecodesBothWaysWithItsSumHolding) {
   }
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(demo_.Folder()))
     if (entry.is_regular_file() && entry.path().extension() == ".png") {
-      const std::string text = ReadText(entry.path());
+      const std::string text = ReadCatalogueText(entry.path());
       expectDecodes(std::vector<uint8_t>(text.begin(), text.end()), entry.path().string());
     }
   // The skin's buttons alone give 185 pictures.
@@ -382,7 +383,7 @@ TEST_F(MkcatalogTest, BrowserTextsNameMainCatalogueItems) {
   std::map<std::string, int> groupsUnderTop;
   std::set<std::string> texts;
   for (const fs::path& file : files) {
-    const std::string text = ReadText(file);
+    const std::string text = ReadCatalogueText(file);
     texts.insert(text);
     for (const std::string& line : Split(text, '\n')) {
       const std::vector<std::string> f = Split(line, '\t');
@@ -420,20 +421,20 @@ TEST_F(MkcatalogTest, SettingsFilesAreCopiedWithTheirUnitReferencesResolved) {
   }
   const fs::path sources = fs::path(PLANNER_SOURCE_DIR) / "data/demo/files";
   // The unit trees: every reference became the unit's record id, the rest is byte for byte.
-  const std::string tree = ReadText(demo_.File("calculation/1-base.txt"));
+  const std::string tree = ReadCatalogueText(demo_.File("calculation/1-base.txt"));
   const std::vector<std::string> lines = Split(tree, '\n');
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0], "\t9001\t\tBase units\tROOT");
   EXPECT_EQ(lines[1], "\t" + std::to_string(unitIds.at("B40")) + "\t1\t\t9001");
   EXPECT_EQ(tree.find("{{"), std::string::npos);
-  EXPECT_NE(ReadText(demo_.File("calculation/2-wall.txt"))
+  EXPECT_NE(ReadCatalogueText(demo_.File("calculation/2-wall.txt"))
                 .find("\t" + std::to_string(unitIds.at("WS80")) + "\t1\t"),
             std::string::npos);
   for (const char* plain : {"mail.txt", "inet1.txt", "inet2.txt", "calcDisplayList.txt", "calcPrintList.txt"})
-    EXPECT_EQ(ReadText(demo_.File(plain)), ReadText(sources / plain)) << plain;
+    EXPECT_EQ(ReadCatalogueText(demo_.File(plain)), ReadCatalogueText(sources / plain)) << plain;
   // The address file names an invented host under the reserved ".example" name, which no name server
   // knows, and a request path: the server items fail in the login box instead of reaching a host.
-  const std::vector<std::string> addressLines = Split(ReadText(demo_.File("ip.txt")), '\n');
+  const std::vector<std::string> addressLines = Split(ReadCatalogueText(demo_.File("ip.txt")), '\n');
   ASSERT_EQ(addressLines.size(), 1u);
   const std::vector<std::string> address = Split(addressLines[0], '\t');
   ASSERT_EQ(address.size(), 2u);
@@ -441,7 +442,7 @@ TEST_F(MkcatalogTest, SettingsFilesAreCopiedWithTheirUnitReferencesResolved) {
   EXPECT_EQ(address[1].rfind('/', 0), 0u) << address[1];
   // The picture list is made into pictures, not copied.
   EXPECT_FALSE(fs::exists(demo_.File("pictures.txt")));
-  const std::string logo = ReadText(demo_.File("user/logo.bmp"));
+  const std::string logo = ReadCatalogueText(demo_.File("user/logo.bmp"));
   EXPECT_EQ(logo.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
@@ -585,7 +586,7 @@ TEST_F(MkcatalogTest, TheStartLanguageHasTheEnglishTextsAndEveryListColumnItsCap
   for (const char* list : {"calcDisplayList.txt", "calcPrintList.txt"}) {
     // Five tab-separated fields a column: layout, field, width, text format, options.
     std::vector<std::string> fields;
-    for (const std::string& line : Split(ReadText(demo_.File(list)), '\n'))
+    for (const std::string& line : Split(ReadCatalogueText(demo_.File(list)), '\n'))
       for (const std::string& field : Split(line, '\t')) fields.push_back(field);
     ASSERT_EQ(fields.size() % 5, 0u) << list;
     ASSERT_GE(fields.size(), 5u) << list;
@@ -609,7 +610,7 @@ class MkcatalogFaultTest : public ::testing::Test {
 
   // Replaces the first occurrence of `from` in `file`; returns its 1-based line.
   int Change(const std::string& file, const std::string& from, const std::string& to) {
-    std::string text = ReadText(sources_ / file);
+    std::string text = ReadCatalogueText(sources_ / file);
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at == std::string::npos) return 0;
@@ -677,7 +678,7 @@ TEST_F(MkcatalogFaultTest, AFaultStopsWithFileAndLineAndWritesNothing) {
                                           : (sources_ / c.file).string() + ":" + std::to_string(line) + ": ";
     EXPECT_EQ(err.str().rfind(expectedStart, 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
-    EXPECT_EQ(ReadText(output_ / "previous"), "kept");
+    EXPECT_EQ(ReadCatalogueText(output_ / "previous"), "kept");
     EXPECT_FALSE(fs::exists(output_ / "zadezodid.cdb"));
     EXPECT_FALSE(fs::exists(fs::path(output_.string() + ".partial")));
   }

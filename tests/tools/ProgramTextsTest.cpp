@@ -46,7 +46,7 @@ constexpr const char* kFolders[] = {"platform", "foundation", "database", "frame
 // is the item sheet's total caption).
 const std::set<int32_t> kLeftOut = {6315, 7100, 7101, 7102, 7103, 7104, 7105, 7106, 7511};
 
-std::string ReadText(const fs::path& path) {
+std::string ReadProgramText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -116,7 +116,7 @@ int32_t ArgumentNumber(const Source& source, const std::string& argument) {
     const size_t scope = argument.rfind("::", qualified - 1);
     const size_t from = scope == std::string::npos ? 0 : scope + 2;
     const auto header = source.headers->find(argument.substr(from, qualified - from));
-    if (header != source.headers->end()) number = NumberOf(ReadText(header->second), name);
+    if (header != source.headers->end()) number = NumberOf(ReadProgramText(header->second), name);
   }
   EXPECT_GE(number, 0) << source.relative << ": no number found for " << argument;
   return number;
@@ -189,19 +189,19 @@ Asked AskedTexts(const fs::path& root) {
     }
   Asked asked;
   for (const fs::path& path : files) {
-    Source source{fs::relative(path, root).string(), ReadText(path), "", &headers};
+    Source source{fs::relative(path, root).string(), ReadProgramText(path), "", &headers};
     source.beside = source.text;
     for (const char* extension : {".h", ".cpp"}) {
       fs::path other = path;
       other.replace_extension(extension);
-      if (other != path && fs::exists(other)) source.beside += ReadText(other);
+      if (other != path && fs::exists(other)) source.beside += ReadProgramText(other);
     }
     // The program's headers it includes: a member function finds its class's numbers there.
     for (size_t at = source.text.find("#include \""); at != std::string::npos;
          at = source.text.find("#include \"", at + 1)) {
       const size_t end = source.text.find('"', at + 10);
       const fs::path header = root / source.text.substr(at + 10, end - at - 10);
-      if (end != std::string::npos && fs::exists(header)) source.beside += ReadText(header);
+      if (end != std::string::npos && fs::exists(header)) source.beside += ReadProgramText(header);
     }
     Walk(source, "", asked);
   }
@@ -270,7 +270,7 @@ TEST(ProgramTextsTest, EveryBrowserAndPanelTextHasADanishOne) {
   std::map<int32_t, std::string> numbered;
   for (const fs::path& folder : {demoSources / "application" / "panels", demoSources / "catalogs"}) {
     for (const auto& entry : fs::directory_iterator(folder)) {
-      const std::string text = ReadText(entry.path());
+      const std::string text = ReadProgramText(entry.path());
       for (size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 1)) {
         size_t end = at + 1;
         while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) ++end;

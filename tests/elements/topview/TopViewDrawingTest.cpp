@@ -62,7 +62,7 @@ class LabelsOn : public iNumberLabelOption {
 };
 
 // A top-view element whose "EnumNumber" the test sets.
-class NumberedElement : public zelvproTopViewElement {
+class DrawnNumberedElement : public zelvproTopViewElement {
  public:
   using zelvproTopViewElement::zelvproTopViewElement;
   int32_t IndexOf(const Vcon::String& name) override {
@@ -91,12 +91,13 @@ class TopViewDrawingTest : public TopViewTest {
   }
 
   // An element at `position` (millimetres) with one outline per point list (x, y pairs).
-  std::unique_ptr<NumberedElement> Element(zelvDatabase& db, const std::vector<std::vector<float>>& outlines,
-                                           ppVector3 position = ppVector3()) {
+  std::unique_ptr<DrawnNumberedElement> Element(zelvDatabase& db,
+                                                const std::vector<std::vector<float>>& outlines,
+                                                ppVector3 position = ppVector3()) {
     const int32_t topView = AddTopView(db, {});
     db.TopViewFile().ReadRecord(topView, nullptr);
-    auto element = std::make_unique<NumberedElement>(topView, nullptr, eltest::Rect(0, 0, 100, 100),
-                                                     db.TopViewFile().GetRecordBuffer(), db.ShapeFile());
+    auto element = std::make_unique<DrawnNumberedElement>(topView, nullptr, eltest::Rect(0, 0, 100, 100),
+                                                          db.TopViewFile().GetRecordBuffer(), db.ShapeFile());
     std::unique_ptr<zelvproShape> chain;
     for (auto it = outlines.rbegin(); it != outlines.rend(); ++it) chain = Outline(db, *it, std::move(chain));
     element->outlines = std::move(chain);
