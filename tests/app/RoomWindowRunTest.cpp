@@ -109,18 +109,21 @@ TEST_F(RoomWindowRunTest, WallsAreDraggedTypedDrawnAndUndoneAndARoomShapeReplace
   Stop();
 
   // ---- The program on a display.
+  // A grab after a key that rebuilds the room waits for the window to change first: the rebuild may
+  // take longer than the pixels' quiet spell that a grab waits for, on a loaded machine. The keys go
+  // where the display's focus is: the click gives it to the program's window first.
   std::vector<std::string> steps = {
       "tap:F2", "alive", GrabStep("before.ppm"),
       // A wall dragged 60 pixels out, then put back.
-      Drag(rightWall, {rightWall.x + 60, rightWall.y}), GrabStep("moved.ppm"), "chord:Control_L+z",
-      GrabStep("moved-undone.ppm"),
+      Drag(rightWall, {rightWall.x + 60, rightWall.y}), GrabStep("moved.ppm"), "focused", "tap:Control_L+z",
+      "changed", GrabStep("moved-undone.ppm"),
       // A length typed for the room's first dimension, then undone.
-      // (The keys go where the display's focus is: the click gives it to the program's window first.)
-      Step("click", dimensionField), "focused", "alive", "tap:4", "tap:0", "tap:0", "tap:0", "tap:Return",
-      "alive", GrabStep("typed.ppm"), "chord:Control_L+z", GrabStep("typed-undone.ppm"),
+      Step("click", dimensionField), "focused", "alive", "tap:4", "tap:0", "tap:0", "tap:0",
+      GrabStep("typing.ppm"), "tap:Return", "changed", GrabStep("typed.ppm"), "tap:Control_L+z", "changed",
+      GrabStep("typed-undone.ppm"),
       // A wall drawn from the top wall to the bottom one in the Draw Walls mode, then undone.
-      Step("click", drawWalls), Drag(drawnFrom, drawnTo), GrabStep("drawn.ppm"), "chord:Control_L+z",
-      GrabStep("drawn-undone.ppm"), Step("click", select),
+      Step("click", drawWalls), Drag(drawnFrom, drawnTo), GrabStep("drawn.ppm"), "focused", "tap:Control_L+z",
+      "changed", GrabStep("drawn-undone.ppm"), Step("click", select),
       // The second room shape of the list, an L-shaped room.
       Step("click", dropShapes), "popup", "popclick:30,60", "nopopup", GrabStep("shaped.ppm")};
   steps.insert(steps.end(), closing.begin(), closing.end());
