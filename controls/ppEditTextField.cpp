@@ -159,6 +159,17 @@ bool ppEditTextField::CommitInput() {
   return true;
 }
 
+bool ppEditTextField::CommitFocusedField() {
+  const HWND focus = GetFocus();
+  const HWND container = focus != nullptr ? GetParent(focus) : nullptr;
+  auto* field =
+      container != nullptr ? static_cast<ppEditTextField*>(GetPropA(container, kProperty)) : nullptr;
+  if (field == nullptr || field->EditControl() != focus) return true;
+  // A write that rebuilds the panels retires the field's panel rather than deleting it under us.
+  BusyScope busy(field);
+  return field->CommitInput();
+}
+
 void ppEditTextField::WriteControlText() {
   const ppParameter value = GetControlValue();
   // Taken as shown first: the write may redraw the field, which must then show the new value.

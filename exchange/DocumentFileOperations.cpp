@@ -10,6 +10,7 @@
 #include "catalogue/records/WarningQuestion.h"
 #include "catalogue/records/qxApplicationFil.h"
 #include "catalogue/records/zelvproDocFil.h"
+#include "controls/ppEditTextField.h"
 #include "exchange/OrderTextWriter.h"
 #include "exchange/WriteHandleToFile.h"
 #include "exchange/iDocumentPlanSteps.h"
@@ -147,6 +148,7 @@ void DocumentFileOperations::WriteFile(ppFileSpec& file) {
 }
 
 bool DocumentFileOperations::Save() {
+  ppEditTextField::CommitFocusedField();
   try {
     WriteFile(document_.DocumentFile());
   } catch (int32_t) {
@@ -163,6 +165,7 @@ bool DocumentFileOperations::ReportSaveFailure(const Vcon::WString& path) {
 }
 
 bool DocumentFileOperations::SaveAs() {
+  ppEditTextField::CommitFocusedField();
   saveInProgress_ = true;
   const ppFileSpec kept = document_.DocumentFile();
   ppFileSpec chosen = kept;
@@ -273,6 +276,8 @@ bool DocumentFileOperations::OpenDocumentFile(const Vcon::WString& path) {
 }
 
 bool DocumentFileOperations::AskSaveChanges() {
+  // The value typed and not yet left is a change as any other: asked about, and saved with Yes.
+  ppEditTextField::CommitFocusedField();
   if (!document_.IsModified()) return true;
   switch (ShowWarningQuestion()) {
     case 6:  // Yes
@@ -337,6 +342,8 @@ bool DocumentFileOperations::NewDocument() {
 }
 
 void DocumentFileOperations::WriteAutoSave() {
+  // A field being typed in is left as it is: the autosave comes unasked, and a commit would write a
+  // value half typed.
   if (saveInProgress_ || !document_.IsModified()) return;
   ScopedHandle packed(NewEmptyHandle());
   try {
@@ -418,6 +425,7 @@ Handle DocumentFileOperations::LoadFromFile(Handle packed) {
 }
 
 bool DocumentFileOperations::ExportOrderText() {
+  ppEditTextField::CommitFocusedField();
   ppFileSpec chosen = document_.DocumentFile();
   // The dialog proposes the plan's name as a text file: the plan's own file there would take the
   // order over the plan at one press of Enter and a Yes.

@@ -8,6 +8,7 @@
 #include "canvas/window/iDocumentCommands.h"
 #include "canvas/window/zelvproWindow.h"
 #include "catalogue/records/zelvproDocFil.h"
+#include "controls/ppEditTextField.h"
 #include "elements/base/zelvproTopCanvas.h"
 #include "exchange/DocumentFileOperations.h"
 #include "exchange/MailOrder.h"
@@ -88,6 +89,9 @@ void ExchangeShellServices::SaveToServer() {
 void ExchangeShellServices::MailOrder(plat::HWND frame) {
   DocumentFileOperations* operations = Operations();
   if (operations == nullptr || document_ == nullptr) return;
+  // The value typed and not yet left goes with the order; the mail order then remembers the
+  // modified mark with it.
+  ppEditTextField::CommitFocusedField();
   OrderDocument order(*operations, *document_, window_->GetHWND());
   try {
     ::MailOrder(order, frame);
@@ -99,6 +103,7 @@ void ExchangeShellServices::MailOrder(plat::HWND frame) {
 void ExchangeShellServices::SendOrder(plat::HWND owner) {
   DocumentFileOperations* operations = Operations();
   if (operations == nullptr || document_ == nullptr) return;
+  ppEditTextField::CommitFocusedField();
   OrderDocument order(*operations, *document_, owner != nullptr ? owner : window_->GetHWND());
   try {
     ::SendOrder(order, std::string(ShellSettings::Current().WebSite().c_str()));
