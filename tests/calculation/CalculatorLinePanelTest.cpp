@@ -607,6 +607,19 @@ TEST_F(LinePanelTest, TheServicePanelShowsTheLinesOwnValuesAfterEveryWrite) {
           << other;
   }
   EXPECT_EQ(RawMoney(line, "total"), 2 * (2000000 + 30000)) << "2 x (200 + 3)";
+
+  // Words typed into Text and not yet left stay while another field writes (a unit chosen in the
+  // tree, which takes no keyboard, or a write from elsewhere); leaving Text then writes them.
+  ClickInto(text);
+  Type("NOTE");
+  ASSERT_TRUE(text->IsEdited());
+  EditOf("pcs")->SetValue(ppParameter("3"));
+  plat::HeadlessDriver::RunUntilIdle();
+  EXPECT_EQ(Shows(EditOf("pcs")), "3");
+  EXPECT_EQ(Shows(text), "note") << "the panel showed the line's text over the typed words";
+  EXPECT_TRUE(text->IsEdited());
+  Press(plat::VK_TAB);
+  EXPECT_EQ(Text(line, "totherText"), "note");
 }
 
 }  // namespace

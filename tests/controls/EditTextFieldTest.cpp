@@ -134,7 +134,9 @@ TEST_F(EditTextFieldTest, KeysThatChangeNoTextLeaveNothingToWrite) {
 }
 
 // Whatever changes the text is written at the commit: a character, Backspace, Delete, a paste or a cut
-// by keys; a change undone by hand before leaving writes nothing.
+// by keys; a change undone by hand before leaving writes nothing. Ctrl+V and Ctrl+X reach the field as
+// they do in a dialog, whose loop has no shortcuts; in the program's panels the frame's shortcuts take
+// those keys first (Paste and Cut of the plan), so there they never reach the field.
 TEST_F(EditTextFieldTest, EveryChangeOfTheTextIsWrittenAChangeUndoneIsNot) {
   plat::Clipboard::SetText(u"42");
   struct Case {
@@ -236,6 +238,40 @@ TEST_F(EditTextFieldTest, AFieldWithoutValueShowsNothing) {
     window_->Invalidate();
     HeadlessDriver::RunUntilIdle();
     EXPECT_EQ(std::u16string(field->GetControlText()), u"") << c.what;
+    // The empty text is shown, not typed: entering and leaving the field writes nothing.
+    EXPECT_FALSE(field->IsEdited()) << c.what;
+    plat::SetFocus(field->EditControl());
+    HeadlessDriver::RunUntilIdle();
+    Press(plat::VK_TAB);
+    if (auto* unit = dynamic_cast<ValueUnit*>(c.unit)) {
+      ppParameter value;
+      unit->GetValue(value);
+      EXPECT_EQ(unit->writes, 0) << c.what << ": the field wrote an empty text";
+      EXPECT_EQ(value.Type(), ppParameter::kNone) << c.what;
+    }
+  }
+}
+
+// A one-line control keeps a shown text's first line only; the field compares what the control holds,
+// so entering and leaving it writes nothing back, and the value keeps its line break.
+TEST_F(EditTextFieldTest, AOneLineFieldShowingALineBreakWritesNothingWhenLeft) {
+  units_[1]->Store(ppParameter("first line\nsecond line"));
+  window_->Invalidate();
+  HeadlessDriver::RunUntilIdle();
+  EXPECT_EQ(Text(1).find(u"second"), std::u16string::npos) << "the one-line control shows one line";
+  for (const char* leave : {"Tab", "a click into another field"}) {
+    SCOPED_TRACE(leave);
+    ClickInto(1);
+    EXPECT_FALSE(fields_[1]->IsEdited());
+    if (std::string(leave) == "Tab") {
+      Press(plat::VK_TAB);
+    } else {
+      ClickInto(2);
+    }
+    ppParameter value;
+    units_[1]->GetValue(value);
+    EXPECT_EQ(units_[1]->writes, 0) << "the field wrote its first line back";
+    EXPECT_EQ(std::u16string(value.AsWString()), u"first line\nsecond line");
   }
 }
 
