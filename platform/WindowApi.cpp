@@ -651,6 +651,10 @@ BOOL TranslateMessage(const MSG* msg) {
     // A shifted digit is punctuation that depends on the keyboard layout: the backend's text input
     // gives that character, so the key itself makes none.
     ch = vk;
+  } else if (vk == VK_RETURN && ctrl) {
+    // A line feed, not Return's carriage return: a multi-line field that is left by Return takes
+    // this character as a line break.
+    ch = 0x0A;
   } else if (vk == VK_SPACE || vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE) {
     ch = vk;
   }

@@ -189,6 +189,9 @@ void qxNewRoomCanvas::BuildInfoPanel(qxViewHolder* /*source*/) {
     zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true);
   }
   iConfigurator& configurator = iConfigurator::Current();
+  // A length typed and left with Return or Tab rebuilds this panel: the field the focus moved on to
+  // is focused again by its name, so that the next value typed lands there.
+  const Vcon::String path = configurator.SelectionPath();
   configurator.RemoveAll();
   auto panel = std::make_unique<ConfigPanel>();
   panel->name = TextById(6315, "Canvas");
@@ -205,4 +208,5 @@ void qxNewRoomCanvas::BuildInfoPanel(qxViewHolder* /*source*/) {
   AddTextRow(*panel, 7006);
   configurator.AddPanel(std::move(panel));
   configurator.PlaceTabs();
+  configurator.SelectPath(path);
 }

@@ -48,6 +48,7 @@
 #include "foundation/LocaleNumbers.h"
 #include "foundation/PosixPath.h"
 #include "foundation/TextsById.h"
+#include "framework/ppPropertyDataUnit.h"
 #include "framework/ppRegion.h"
 #include "platform/Desktop.h"
 #include "platform/HeadlessDriver.h"
@@ -540,6 +541,87 @@ TEST_F(LineTextTest, EditsOnAUnitsLineStayWithItsUnitThroughARenumberingAndASave
   ASSERT_TRUE(operations.ResumeFromAutoSave());
   plat::HeadlessDriver::RunUntilIdle();
   expectWallLines(autosavedTotal, "deleted, autosaved, resumed");
+}
+
+// A note over two lines on a Text line of the price list: "Note line one", Ctrl+Return and "second
+// line" typed into the line's text and left with Return, the keys taken by the program's own loop (the
+// frame's accelerators, then the keys' translation), read as two lines; the line keeps them through a
+// save and the plan opened again.
+TEST_F(LineTextTest, ALineBreakTypedWithCtrlReturnIntoATextLineStaysThroughASaveAndReopen) {
+  const std::filesystem::path plan = DemoPlan();
+  Start(plan.string());
+  Send(zelvproViewBar::kItemListCommand);
+  zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+  ASSERT_NE(pane, nullptr);
+  pane->AddLine(Line::kTextLine);
+  plat::HeadlessDriver::RunUntilIdle();
+  const int32_t line = pane->SelectedLine();
+  ASSERT_GE(line, 0) << "the Text line was not added";
+  ppConfigurator* host = ppConfigurator::Host();
+  ASSERT_NE(host, nullptr);
+  ppEditTextField* field = Find<ppEditTextField>(*host, [](ppEditTextField& f) {
+    auto* unit = dynamic_cast<ppPropertyDataUnit*>(f.DataUnit());
+    return unit != nullptr && unit->Binding().Name() == "totherText";
+  });
+  ASSERT_NE(field, nullptr) << "the Text line's panel has no text field";
+  plat::RECT frame{};
+  field->GetWindowFrame(&frame);
+  plat::POINT at{frame.right - 10, frame.top + 8};
+  plat::ClientToScreen(field->GetHWND(), &at);
+  plat::Desktop::Click(at);
+  plat::HeadlessDriver::RunUntilIdle();
+  ASSERT_EQ(plat::GetFocus(), field->EditControl());
+
+  // Each key press taken by the program's own loop before the next one comes, as the desktop hands
+  // them over one press at a time.
+  const auto takeKeys = [&] {
+    plat::PostQuitMessage(0);  // ends the loop once it has taken everything queued before it
+    app_->Run();
+    plat::HeadlessDriver::RunUntilIdle();
+  };
+  const auto type = [&](const char16_t* text) {
+    for (const char16_t* c = text; *c != 0; ++c) {
+      plat::Desktop::Key(plat::kVkOemMinus, true);
+      plat::Desktop::Char(*c);
+      plat::Desktop::Key(plat::kVkOemMinus, false);
+      takeKeys();
+    }
+  };
+  type(u"Note line one");
+  plat::Desktop::Key(plat::VK_CONTROL, true);
+  plat::Desktop::Key(plat::VK_RETURN, true);
+  takeKeys();
+  plat::Desktop::Key(plat::VK_RETURN, false);
+  plat::Desktop::Key(plat::VK_CONTROL, false);
+  takeKeys();
+  type(u"second line");
+  plat::Desktop::Key(plat::VK_RETURN, true);
+  plat::Desktop::Key(plat::VK_RETURN, false);
+  takeKeys();
+
+  const std::u16string kNote = u"Note line one\r\nsecond line";
+  // The texts of the list's Text lines (the new one is the only one with a text).
+  const auto notes = [&] {
+    Send(zelvproViewBar::kItemListCommand);
+    std::vector<std::u16string> texts;
+    if (zelvproCalculatorList* list = zelvproCalculatorList::Current()) {
+      Line& lines = list->LineFile();
+      lines.BeginAccess();
+      for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+        lines.ReadRecordAt(i, nullptr);
+        const char* b = lines.GetRecordBuffer();
+        if (RecordField(lines, "type").Long(b) == Line::kTextLine)
+          texts.emplace_back(RecordField(lines, "totherText").WideText(b).c_str());
+      }
+    }
+    return texts;
+  };
+  EXPECT_EQ(notes(), std::vector<std::u16string>{kNote}) << "typed";
+  Send(zelvproWindow::kSave);
+  ASSERT_FALSE(DocumentRecordFile->IsModified());
+  ASSERT_TRUE(app_->HandOver("\"" + plan.string() + "\""));
+  plat::HeadlessDriver::RunUntilIdle();
+  EXPECT_EQ(notes(), std::vector<std::u16string>{kNote}) << "saved and opened again";
 }
 
 }  // namespace

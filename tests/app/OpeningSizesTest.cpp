@@ -35,6 +35,7 @@
 #include "framework/ppRegion.h"
 #include "platform/PngFile.h"
 #include "platform/Surface.h"
+#include "foundation/LengthText.h"
 #include "room/qxNewRoomCanvas.h"
 #include "room/qxRoomSegment.h"
 #include "room/qxWallElement.h"
@@ -490,6 +491,86 @@ TEST_F(OpeningSizesTest, PillarsStandAtTheStructuresHeightAboveTheFloorAndKeepIt
   stands(*pillars[0], 100.0f, false, "the first pillar reopened");
   stands(*pillars[1], 250.0f, false, "the second pillar reopened");
   stands(*pillars[2], 1000.0f, true, "the pillar saved at 1000 mm reopened");
+}
+
+// Room Design's own panel keeps the keyboard as an opening's does: the wall height and each side of
+// the room (A =, B =, ...) typed and left with Return or Tab are written, and the field after it
+// (before it, with Shift+Tab) of the rebuilt panel has the keys with its text selected, so that the
+// next value typed replaces that field's text. Each field is left once with Return and once with Tab;
+// after the last side the focus wraps round to the panel's first field, the Room Shape box.
+TEST_F(OpeningSizesTest, TheRoomPanelTakesOneValueAfterAnotherLeftWithReturnOrTab) {
+  plat::SetVirtualScreenSize(1280, 1024);
+  StartOnThePlan();
+  ASSERT_TRUE(OpenRoomDesign());
+  std::vector<std::string> ring;  // the panel's edit fields by property, in panel order
+  for (const std::string& row : EditRows()) ring.push_back(row.substr(0, row.find(' ')));
+  ASSERT_GE(ring.size(), 3u);
+  EXPECT_EQ(ring[0], "AllWallHeights");
+  EXPECT_EQ(ring[1], "Measurement0");
+  EXPECT_EQ(ring[2], "Measurement1");
+  // The length the field bound to `property` holds, millimetres (-1 without the field).
+  const auto value = [](const std::string& property) {
+    ppEditTextField* field = Field(property.c_str());
+    float mm = -1.0f;
+    if (field != nullptr) ParseLength(mm, field->GetValue().AsWString());
+    return mm;
+  };
+  // The field bound to `property` has the keys, its whole text selected.
+  const auto typingOver = [](const std::string& property) {
+    if (!Typing(property.c_str())) return false;
+    ppEditTextField* field = Field(property.c_str());
+    plat::DWORD from = 0, to = 0;
+    plat::SendMessageA(field->EditControl(), plat::EM_GETSEL, reinterpret_cast<plat::WPARAM>(&from),
+                       reinterpret_cast<plat::LPARAM>(&to));
+    return from == 0 && to == field->GetControlText().size() && to > 0;
+  };
+  // `typed` into the field that has the keys, left with `key` (Shift held with `shift`).
+  const auto enter = [](int32_t typed, int32_t key, bool shift = false) {
+    for (char c : std::to_string(typed)) Press(c);
+    if (shift) plat::Desktop::Key(plat::VK_SHIFT, true);
+    TypeKeys("", key);
+    if (shift) plat::Desktop::Key(plat::VK_SHIFT, false);
+    plat::HeadlessDriver::RunUntilIdle();
+  };
+  // A new height each time, or the side 100 mm longer than it is.
+  int32_t height = 2500;
+  const auto next = [&](const std::string& property) {
+    return property == "AllWallHeights" ? height -= 20 : int32_t(std::lround(value(property))) + 100;
+  };
+
+  const size_t n = ring.size();
+  for (int32_t round = 0; round < 2; ++round) {
+    ClickInto(ring[0].c_str());
+    for (size_t i = 0; i < n; ++i) {
+      const bool tab = (i % 2 == 1) != (round == 1);  // the second round leaves each field the other way
+      SCOPED_TRACE(ring[i] + (tab ? " Tab" : " Return"));
+      ASSERT_TRUE(Typing(ring[i].c_str())) << "the keys do not go to the field";
+      const int32_t typed = next(ring[i]);
+      enter(typed, tab ? plat::VK_TAB : plat::VK_RETURN);
+      EXPECT_FLOAT_EQ(value(ring[i]), float(typed)) << "the value typed was not written";
+      if (i == 0) EXPECT_FLOAT_EQ(room_->WallHeight(), float(typed));
+      if (i + 1 < n) {
+        EXPECT_TRUE(typingOver(ring[i + 1])) << "the next field has not the keys with its text selected";
+      } else {
+        const std::string focused = ppConfigurator::Host()->GetFocusedName();
+        EXPECT_EQ(focused.substr(0, focused.find(':')), "RoomType") << "the focus did not wrap round";
+      }
+    }
+  }
+
+  // Shift+Tab writes the value and goes back a field, up to the wall height.
+  ClickInto(ring[2].c_str());
+  for (size_t i = 2; i > 0; --i) {
+    SCOPED_TRACE(ring[i] + " Shift+Tab");
+    const int32_t typed = next(ring[i]);
+    enter(typed, plat::VK_TAB, true);
+    EXPECT_FLOAT_EQ(value(ring[i]), float(typed));
+    EXPECT_TRUE(typingOver(ring[i - 1])) << "Shift+Tab did not lead to the field before";
+  }
+  const int32_t typed = next(ring[0]);
+  enter(typed, plat::VK_RETURN);
+  EXPECT_FLOAT_EQ(room_->WallHeight(), float(typed));
+  EXPECT_TRUE(typingOver(ring[1]));
 }
 
 }  // namespace

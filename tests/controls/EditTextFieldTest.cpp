@@ -89,10 +89,40 @@ TEST_F(EditTextFieldTest, CtrlReturnAndTabNeverBecomeText) {
   WithKeyHeld(plat::VK_CONTROL, plat::VK_RETURN);
   EXPECT_EQ(units_[0]->writes, 0) << "Ctrl+Return commits nothing";
   EXPECT_EQ(panel_->GetFocusedField(), fields_[0]);
+  EXPECT_EQ(Text(0), u"ab") << "a one-line field takes no line break";
   Press(plat::VK_TAB);
   EXPECT_EQ(units_[0]->writes, 1);
   EXPECT_EQ(Text(0).find(u'\t'), std::u16string::npos);
   EXPECT_EQ(panel_->GetFocusedField(), fields_[1]);
+}
+
+// A field of several lines takes Ctrl+Return, through the key's translation, as a line break in its
+// text; Return still commits the whole text and moves on, and puts no break of its own.
+TEST_F(EditTextFieldTest, CtrlReturnBreaksTheLineOfAFieldOfSeveralLinesAndReturnCommitsIt) {
+  auto* unit = new ValueUnit("Note", ppParameter(""));
+  auto* note = new ppEditTextField(panel_, unit, "", 3, false);
+  note->SetMargins(10, 5, 10, 0);
+  panel_->AddField(note);
+  panel_->Layout();
+  note->Show();
+  window_->Invalidate();
+  HeadlessDriver::RunUntilIdle();
+  plat::LayerClock::Advance(1000);
+  plat::RECT frame;
+  note->GetWindowFrame(&frame);
+  Click(frame.right - 10, frame.top + 5);
+  ASSERT_EQ(panel_->GetFocusedField(), note);
+  Type("AB");
+  WithKeyHeld(plat::VK_CONTROL, plat::VK_RETURN);
+  EXPECT_EQ(unit->writes, 0) << "Ctrl+Return commits nothing";
+  Type("CD");
+  EXPECT_EQ(std::u16string(note->GetControlText()), u"ab\r\ncd");
+  Press(plat::VK_RETURN);
+  EXPECT_EQ(unit->writes, 1);
+  ppParameter value;
+  unit->GetValue(value);
+  EXPECT_EQ(std::u16string(value.AsWString()), u"ab\r\ncd") << "the break is in the written text";
+  EXPECT_EQ(panel_->GetFocusedField(), fields_[0]) << "Return moved on round the panel";
 }
 
 // Keys that move the caret or type nothing leave the text as the field showed it: leaving the field by
