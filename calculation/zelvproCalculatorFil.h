@@ -28,6 +28,7 @@
 #include "calculation/CalculationLineIndex.h"
 #include "calculation/CalculationLineRefs.h"
 #include "database/ppEmbeddedData.h"
+#include "elements/base/KeptLineDiscount.h"
 #include "elements/topview/iCalculationList.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/ppFloat.h"
@@ -209,6 +210,9 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // added: the line's quantity over the number of entries (equal contributions share a line), from
   // the element's own separate line its whole quantity (never below 0).
   void RemoveElementLines(zelvproElement* element) override;
+  // RemoveElementLines for an element leaving the plan, which first keeps its own line's discount
+  // (amount, percentage and the price then) on the element; the line made when it comes back takes it.
+  void TakeOutElement(zelvproElement* element) override;
   // The first line whose element list holds `element`, read into the scratch buffer; -1 when none
   // (and for no element).
   int32_t FindLineOfElement(zelvproElement* element);
@@ -383,6 +387,14 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // A contribution merged into line `r`: an own line shows the contribution's typed text, and the
   // catalogue's again where the user emptied it.
   void MergeOwnText(char* r, const LineRefs& rRefs, char* n, const LineRefs& nRefs);
+  // The discount of `element`'s own line, as the element keeps it while out of the plan (nothing
+  // kept when it has no own line).
+  KeptLineDiscount OwnLineDiscount(zelvproElement* element);
+  // The discount the element of the own line in `n` kept while out of the plan; the element keeps it
+  // no longer (a later new line of the unit, a finish painted on it say, starts without it).
+  KeptLineDiscount TakeBackDiscount(char* n, const LineRefs& nRefs);
+  // Writes `back` on the new line in `n`: a percentage is taken again of a price that changed.
+  void GiveBackDiscount(char* n, const KeptLineDiscount& back);
   // Whether the plan's line in `b` carries a discount amount or percentage.
   bool HasOwnDiscount(char* b);
   // Whether a plan line stored with the document carries something of the user's: a discount, or

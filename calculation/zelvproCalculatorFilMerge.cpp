@@ -172,6 +172,8 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   const bool byArticle = MergeByArticle();
   // Before any matching: a unit's text kept with the document decides which line it may share.
   const KeptEdits kept = ClaimKeptEdits(n, nRefs, byArticle);
+  // A unit back in the plan: the discount its own line had when the unit left, for a line made anew.
+  const KeptLineDiscount back = TakeBackDiscount(n, nRefs);
   bool added = false;
 
   auto finish = [&](int32_t i) {
@@ -260,6 +262,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
     PutMoney(*this, n, "discount", kept.discount);
     ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(kept.percent), n);
   }
+  if (back.kept) GiveBackDiscount(n, back);
   InsertRecordAt(-1, buffer);
   unsaved_ = true;
 }
@@ -319,6 +322,45 @@ bool zelvproCalculatorFil::TakeOverOwnLine(char* n, const LineRefs& nRefs) {
   WriteRecordAt(i, n);
   unsaved_ = true;
   return true;
+}
+
+// ---- discounts kept with a unit out of the plan ------------------------------------------------
+
+void zelvproCalculatorFil::TakeOutElement(zelvproElement* element) {
+  if (element != nullptr) element->KeepLineDiscount(OwnLineDiscount(element));
+  RemoveElementLines(element);
+}
+
+KeptLineDiscount zelvproCalculatorFil::OwnLineDiscount(zelvproElement* element) {
+  const int32_t key = refs_.FindKey(element);
+  if (key == 0) return {};
+  // Any unit's own line that lists the element is the element's own: its contribution merged there.
+  // The line's element is not asked, as it may be another unit of the line that is gone.
+  static const std::vector<int32_t> kNoLines;
+  const int32_t i = FirstLine(plainWalk_ ? kNoLines : Index().Listing(key), [&](char* r) {
+    if (!IsElementLineType(Long(r, kType)) || Long(r, kTopViewId) == 0) return false;
+    const std::vector<int32_t> listed = ElementKeys(r);
+    return std::find(listed.begin(), listed.end(), key) != listed.end();
+  });
+  if (i < 0) return {};
+  const ppMoney amount = Money(scratch_, kDiscount);
+  return {true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, Percent(scratch_), Money(scratch_, kPrice)};
+}
+
+KeptLineDiscount zelvproCalculatorFil::TakeBackDiscount(char* n, const LineRefs& nRefs) {
+  if (!IsOwnLine(n, nRefs)) return {};
+  const KeptLineDiscount back = nRefs.element->LineDiscountKept();
+  nRefs.element->KeepLineDiscount({});
+  return back;
+}
+
+void zelvproCalculatorFil::GiveBackDiscount(char* n, const KeptLineDiscount& back) {
+  ppMoney discount = back.amount;
+  const ppMoney price = Money(n, kPrice);
+  if (back.percent != 0.0f && !price.IsNull() && price.Raw() != back.price.Raw())
+    discount = PercentOf(price, back.percent);
+  PutMoney(*this, n, "discount", discount);
+  ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(back.percent), n);
 }
 
 // ---- discounts kept with the document ----------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "catalogue/unit3d/iUnit3DElement.h"
 #include "database/iProperty.h"
 #include "elements/base/ElementGeometryCache.h"
+#include "elements/base/KeptLineDiscount.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/VconString.h"
 #include "foundation/Vcon_HandleManager.h"
@@ -384,6 +385,10 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   // line shows the catalogue's text). Wide, as the line's text is, so no typed character is lost.
   const Vcon::WString& LineText() const { return textB; }
   void SetLineText(const Vcon::WString& text) { textB = text; }
+  // The discount of the element's own line while the element is out of the plan (see
+  // KeptLineDiscount). Not stored with the plan; a copy, made from the element's record, is without.
+  const KeptLineDiscount& LineDiscountKept() const { return keptDiscount; }
+  void KeepLineDiscount(const KeptLineDiscount& discount) { keptDiscount = discount; }
   // The status-flag word the price list marks lines by: its low 16 bits (the warning number) and
   // bit 16.
   int32_t StatusFlags() const { return mark; }
@@ -474,6 +479,7 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   ppBounds3 boundsA, boundsB;
   uint32_t stateBits = 0;
   Vcon::WString textB;
+  KeptLineDiscount keptDiscount;
   SnapAnchorList snapPoints{this};
   std::vector<int32_t> keyCombinations;  // {code a, code b, resulting key} triples
   uint8_t selected = 0;

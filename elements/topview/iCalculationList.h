@@ -30,6 +30,10 @@ class iCalculationList {
   virtual void AddLine(const LineRefs& /*refs*/) {}
   // Removes every calculation line of `element` (its own and its included lines).
   virtual void RemoveElementLines(zelvproElement* /*element*/) {}
+  // `element` leaves the plan (deleted, cut, its paste or drop undone): its lines lose it as
+  // RemoveElementLines has them, and the element keeps its own line's discount for the line made
+  // when it comes back.
+  virtual void TakeOutElement(zelvproElement* element) { RemoveElementLines(element); }
   // `element` is being destroyed: nothing may keep its address (a later element may get it).
   virtual void ElementGone(zelvproElement* /*element*/) {}
   // Scrolls the price list to its last line.

@@ -592,7 +592,7 @@ void zelvproTopViewElement::AddOptionLines(CalculationLine& line, const TopViewO
 }
 
 void zelvproTopViewElement::RemoveFromCalculation() {
-  iCalculationList::Current().RemoveElementLines(this);
+  iCalculationList::Current().TakeOutElement(this);
   zelvproElement::RemoveFromCalculation();
 }
 

@@ -624,4 +624,96 @@ TEST_F(LineTextTest, ALineBreakTypedWithCtrlReturnIntoATextLineStaysThroughASave
   EXPECT_EQ(notes(), std::vector<std::u16string>{kNote}) << "saved and opened again";
 }
 
+// A discount and a text on a unit's line come back with the unit whenever the task that took the
+// unit away is undone or redone, whatever rebuilt the list meanwhile: a Wall unit 60 at -10 % with a
+// text deleted, and the delete undone after a save, after the autosave and after the list was shown;
+// cut, saved and the cut undone; the cut unit pasted (the copy takes neither), given -5 % and a text
+// of its own, the paste undone, saved and redone; a Wall unit 60 dropped from the strip, given an
+// amount, the drop undone, the list shown and the drop redone. Each time the line's text, percentage
+// and total and the list's Total are those before the unit went.
+TEST_F(LineTextTest, EditsOnAUnitsLineComeBackWithItWhenTheTaskThatTookItAwayIsUndoneOrRedone) {
+  const std::filesystem::path plan = DemoPlan();
+  Start(plan.string());
+  Send(zelvproViewBar::kTopColourCommand);
+  zelvproTopCanvas* canvas = zelvproEditorScroller::MainCanvas();
+  ASSERT_NE(canvas, nullptr);
+  const std::string none = "0" + std::string(1, LocaleDecimalChar()) + "00";
+  const auto expectBack = [&](zelvproElement* unit, const Figures& want, const std::string& step) {
+    SCOPED_TRACE(step);
+    ASSERT_NE(unit->GetSupervisor(), nullptr) << "the unit is not back";
+    const Figures now = FiguresOf({unit}, want.text)[0];
+    EXPECT_EQ(now.lines, 1);
+    EXPECT_EQ(now.text, want.text);
+    EXPECT_EQ(now.percent, want.percent);
+    EXPECT_DOUBLE_EQ(now.total, want.total);
+    EXPECT_DOUBLE_EQ(now.listTotal, want.listTotal);
+  };
+  // The unit the command `command` adds to the plan; null when none.
+  const auto added = [&](int32_t command) -> zelvproElement* {
+    std::set<ppView*> before;
+    for (int32_t i = 0; i < canvas->Subviews().Count(); ++i) before.insert(canvas->Subviews().At(i));
+    Send(command);
+    for (int32_t i = 0; i < canvas->Subviews().Count(); ++i)
+      if (before.count(canvas->Subviews().At(i)) == 0)
+        return dynamic_cast<zelvproElement*>(canvas->Subviews().At(i));
+    return nullptr;
+  };
+
+  zelvproElement* wall = Place("Wall", "VH-W60", {{0.7f, 0.3f}, {0.8f, 0.2f}});
+  ASSERT_NE(wall, nullptr);
+  const std::string text = "Wall unit customer B";
+  WriteOnLine(wall, {{"ttext", u"Wall unit customer B"}, {"discountPct", u"-10"}});
+  const Figures typed = FiguresOf({wall}, text)[0];
+  ASSERT_EQ(typed.text, text);
+  ASSERT_EQ(typed.percent, "-10" + std::string(1, LocaleDecimalChar()) + "00");
+
+  const std::pair<const char*, int32_t> rebuilds[] = {
+      {"saved", zelvproWindow::kSave}, {"autosaved", zelvproWindow::kWriteAutoSave}, {"the list shown", 0}};
+  for (const auto& [step, command] : rebuilds) {
+    apptest::ClickUnit(*wall);
+    Send(zelvproCanvas::kDelete);
+    ASSERT_EQ(wall->GetSupervisor(), nullptr) << step << ": the unit was not deleted";
+    if (command != 0) Send(command);
+    if (command == 0) FiguresOf({}, text);
+    Send(zelvproCanvas::kUndo);
+    expectBack(wall, typed, std::string("deleted, ") + step + ", undone");
+  }
+  apptest::ClickUnit(*wall);
+  Send(zelvproCanvas::kCut);
+  ASSERT_EQ(wall->GetSupervisor(), nullptr) << "the unit was not cut";
+  Send(zelvproWindow::kSave);
+  Send(zelvproCanvas::kUndo);
+  expectBack(wall, typed, "cut, saved, undone");
+
+  zelvproElement* copy = added(zelvproCanvas::kPaste);
+  ASSERT_NE(copy, nullptr) << "nothing was pasted";
+  const Figures copied = FiguresOf({copy}, text)[0];
+  EXPECT_NE(copied.text, text) << "the copy took the text";
+  EXPECT_EQ(copied.percent, none) << "the copy took the discount";
+  const std::string copyText = "Pasted wall unit";
+  WriteOnLine(copy, {{"ttext", u"Pasted wall unit"}, {"discountPct", u"-5"}});
+  const Figures pasted = FiguresOf({copy}, copyText)[0];
+  ASSERT_EQ(pasted.text, copyText);
+  Send(zelvproCanvas::kUndo);
+  ASSERT_EQ(copy->GetSupervisor(), nullptr) << "the paste was not undone";
+  Send(zelvproWindow::kSave);
+  Send(zelvproCanvas::kRedo);
+  expectBack(copy, pasted, "pasted, undone, saved, redone");
+  const Figures original = FiguresOf({wall}, text)[0];
+  EXPECT_EQ(original.text, text) << "the cut unit beside its copy";
+  EXPECT_EQ(original.percent, typed.percent) << "the cut unit beside its copy";
+  EXPECT_DOUBLE_EQ(original.total, typed.total) << "the cut unit beside its copy";
+
+  zelvproElement* dropped = Place("Wall", "VH-W60", {{0.85f, 0.55f}, {0.2f, 0.3f}});
+  ASSERT_NE(dropped, nullptr);
+  WriteOnLine(dropped, {{"discount", u"-100"}});
+  const Figures given = FiguresOf({dropped}, "")[0];
+  ASSERT_NE(given.percent, none);
+  Send(zelvproCanvas::kUndo);
+  ASSERT_EQ(dropped->GetSupervisor(), nullptr) << "the drop was not undone";
+  FiguresOf({}, "");
+  Send(zelvproCanvas::kRedo);
+  expectBack(dropped, given, "dropped, undone, the list shown, redone");
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 // own unit on its line and in the order.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,41 @@ class DemoLineEditsTest : public DemoCalculationTest {
     stored.SaveToBlob();
   }
   std::string Utf8(int32_t line) { return Vcon::Utf8FromUtf16(TextOf(line)); }
+
+  // `unit` taken out of the plan as a delete takes it (its lines lose it) and held aside; PutBack
+  // puts the held units in again, in the order they went, as the delete's Undo does.
+  void TakeOut(zelvproTopViewElement& unit) {
+    for (auto it = placed_.begin(); it != placed_.end(); ++it)
+      if (it->get() == &unit) {
+        unit.RemoveFromCalculation();
+        out_.push_back(std::move(*it));
+        placed_.erase(it);
+        return;
+      }
+    ADD_FAILURE() << "the unit is not in the plan";
+  }
+  void PutBack() {
+    for (auto& unit : out_) {
+      placed_.push_back(std::move(unit));
+      placed_.back()->AddToCalculation();
+    }
+    out_.clear();
+  }
+  // The percentage, the discount and the total of a line, and the list's Total.
+  struct Discounted {
+    std::string percent;
+    double discount = 0.0, total = 0.0, listTotal = 0.0;
+    bool operator==(const Discounted&) const = default;
+  };
+  Discounted DiscountOf(int32_t line) {
+    if (line < 0) return {};
+    return {PercentShown(line), Money(line, "discount"), Money(line, "total"), Total()};
+  }
+  friend void PrintTo(const Discounted& d, std::ostream* os) {
+    *os << d.percent << " " << d.discount << " " << d.total << " of " << d.listTotal;
+  }
+
+  std::vector<std::unique_ptr<zelvproTopViewElement>> out_;
 };
 
 TEST_F(DemoLineEditsTest, AnEmptiedOrUnreadableDiscountOrVatPercentageIsNoneAndTheTotalStays) {
@@ -651,6 +688,84 @@ TEST_F(DemoLineEditsTest, AKeptLineGoesToNoUnitOfAnotherTopViewThatNowHoldsItsNu
   EXPECT_EQ(Utf8(line), "Base unit 40 cm");
   EXPECT_DOUBLE_EQ(Money(line, "total"), Money(line, "price"));
   EXPECT_TRUE(placed_.back()->LineText().empty());
+}
+
+// A discount on a unit's own line comes back with the unit when its delete is undone after the list
+// was rebuilt (the rebuild dropped the line the delete emptied): two Wall unit 60, one at -10 % and
+// one with an amount typed, around a Base unit 40 at none. Both taken out, the list rebuilt twice,
+// both put back: each line has its own percentage, discount and total again, and the list its
+// Total; taken out, rebuilt and put back again (a Redo and an Undo), the same.
+TEST_F(DemoLineEditsTest, EachUnitsDiscountComesBackWithItWhenItsDeleteIsUndoneAfterARebuild) {
+  const int32_t w60 = UnitId("VH-W60"), b40 = UnitId("VH-B40");
+  zelvproTopViewElement& percent = PlaceNumbered("W60", 1);
+  PlaceNumbered("B40", 2);
+  zelvproTopViewElement& amount = PlaceNumbered("W60", 3);
+  Lines();
+  const double items = Total();
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "discountPct", u"-10");
+  Type(LineOf(Calc::kCalculationItem, w60, 3), "discount", u"-100");
+  Lines();
+  const Discounted first = DiscountOf(LineOf(Calc::kCalculationItem, w60, 1));
+  const Discounted second = DiscountOf(LineOf(Calc::kCalculationItem, w60, 3));
+  const double price = Money(LineOf(Calc::kCalculationItem, w60, 1), "price");
+  ASSERT_EQ(first.percent, std::string("-10") + LocaleDecimalChar() + "00");
+  ASSERT_DOUBLE_EQ(first.total, price * 0.9);
+  ASSERT_DOUBLE_EQ(second.total, price - 100.0);
+  ASSERT_DOUBLE_EQ(first.listTotal, items - price * 0.1 - 100.0);
+
+  for (const char* step : {"undone", "redone and undone again"}) {
+    SCOPED_TRACE(step);
+    TakeOut(percent);
+    TakeOut(amount);
+    Lines();
+    EXPECT_LT(LineOf(Calc::kCalculationItem, w60, 1), 0) << "the rebuild drops the emptied line";
+    Lines();
+    EXPECT_DOUBLE_EQ(Total(), items - 2 * price);
+    PutBack();
+    Lines();
+    EXPECT_EQ(DiscountOf(LineOf(Calc::kCalculationItem, w60, 1)), first);
+    EXPECT_EQ(DiscountOf(LineOf(Calc::kCalculationItem, w60, 3)), second);
+    EXPECT_EQ(PercentShown(LineOf(Calc::kCalculationItem, b40, 2)), Zero()) << "the Base unit 40";
+  }
+}
+
+// Unnumbered units of one item share a line and its discount: one of them taken out and put back
+// after a rebuild goes back into the shared line; both taken out (the rebuild drops the line) and put
+// back make one line of both at the line's percentage and total again.
+TEST_F(DemoLineEditsTest, UnitsSharingALineGetItsDiscountBackWhenTheirDeleteIsUndone) {
+  const int32_t b40 = UnitId("VH-B40");
+  zelvproTopViewElement& one = Place("B40");
+  zelvproTopViewElement& other = Place("B40");
+  Place("B60");
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, b40, 0), "discountPct", u"-10");
+  Lines();
+  const Discounted shared = DiscountOf(LineOf(Calc::kCalculationItem, b40, 0));
+  const double price = Money(LineOf(Calc::kCalculationItem, b40, 0), "price");
+  ASSERT_DOUBLE_EQ(shared.total, 2 * price * 0.9);
+  const auto pieces = [&] {
+    const int32_t line = LineOf(Calc::kCalculationItem, b40, 0);
+    if (line < 0) return 0.0;
+    calc_->ReadRecordAt(line, nullptr);
+    return RecordField(*calc_, "pcs").Quantity(calc_->GetRecordBuffer()).ToDouble();
+  };
+
+  TakeOut(one);
+  Lines();
+  EXPECT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, b40, 0), "total"), price * 0.9);
+  PutBack();
+  Lines();
+  EXPECT_EQ(DiscountOf(LineOf(Calc::kCalculationItem, b40, 0)), shared) << "one unit back";
+  EXPECT_DOUBLE_EQ(pieces(), 2.0);
+
+  TakeOut(other);
+  TakeOut(one);
+  Lines();
+  ASSERT_LT(LineOf(Calc::kCalculationItem, b40, 0), 0) << "the rebuild drops the emptied line";
+  PutBack();
+  Lines();
+  EXPECT_EQ(DiscountOf(LineOf(Calc::kCalculationItem, b40, 0)), shared) << "both units back";
+  EXPECT_DOUBLE_EQ(pieces(), 2.0);
 }
 
 }  // namespace
