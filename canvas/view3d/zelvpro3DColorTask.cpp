@@ -5,6 +5,7 @@
 #include "canvas/view3d/zelvpro3DTask.h"
 #include "catalogue/databases/zelvDatabase.h"
 #include "elements/base/iElementHost.h"
+#include "elements/base/zelvproCanvas.h"
 #include "elements/base/qxViewHolder.h"
 #include "elements/base/zelvproElement.h"
 #include "elements/topview/CatalogReads.h"
@@ -96,6 +97,9 @@ void zelvpro3DColorTask::Do() {
   zelvproElement::InvalidateElement(host.ScenePane(), true);
   host.MarkDocumentModified();
   ppTask::Do();
+  // The element panel lists the painted units' finishes: it is built again to show the new one, as
+  // the plan's painting and Undo and Redo build it again.
+  if (auto* plan = dynamic_cast<zelvproCanvas*>(top)) plan->RequestUpdate(false);
 }
 
 void zelvpro3DColorTask::Paint(bool undo) {

@@ -6,6 +6,7 @@
 #include "catalogue/records/zelvproColorCodeFil.h"
 #include "catalogue/records/zelvproPreferences.h"
 #include "catalogue/records/zelvproUnitFil.h"
+#include "elements/base/ElementKinds.h"
 #include "elements/base/iElementHost.h"
 #include "elements/topview/CatalogReads.h"
 #include "elements/topview/ScratchRecord.h"
@@ -107,6 +108,8 @@ void zelvproTopViewElement::ApplyColorRecord(int32_t id, zelvDatabase* owner, in
   }
   colorRecordId = GetColorRecordIdClamped(extraA);
   Invalidate();
+  // A plain unit keeps its own colour position when a part takes a finish; a set takes its parts'.
+  const bool group = kind == ElementKinds::kGroup;
   const ppViewList& children = Subviews();
   for (int32_t c = 0; c < children.Count(); ++c) {
     auto* child = static_cast<zelvproElement*>(children.At(c));
@@ -114,11 +117,14 @@ void zelvproTopViewElement::ApplyColorRecord(int32_t id, zelvDatabase* owner, in
     for (int32_t j = 0; childMask != 0 && j < n && j < 32; ++j) {
       if ((childMask & (uint32_t{1} << j)) == 0 || child->ValidateColorRecord(id, j + 1) == 0) continue;
       child->ApplyColorRecord(id, owner, int32_t(childMask));
-      if (j + 1 == extraA) continue;
+      if (j + 1 == extraA && !group) continue;
       colours[size_t(j)] = child->GetColorRecordIdClamped(j + 1);
       owner->SetLastGroupColor(j + 1, colours[size_t(j)]);
     }
   }
+  // A set's finish is its cabinets': its panel, its price line and the colour it gives its cabinets
+  // again on every geometry rebuild read this entry, which would otherwise keep the finish they had.
+  if (group) colorRecordId = GetColorRecordIdClamped(extraA);
   MarkTreeNeedsRedraw();
 }
 

@@ -87,10 +87,22 @@ void zelvproTopGroupElement::InvalidateGeometry() {
   ElementList children = ChildrenOf(*this);
   for (auto at = children.rbegin(); at != children.rend(); ++at) {
     zelvproElement* child = *at;
-    child->ApplyColorRecord(colorRecordId, database, -1);
+    GiveFinishes(*child);
     if (auto* part = dynamic_cast<zelvproTopViewElement*>(child)) part->accessApplied = 0;
     child->lockedChildBits = 0;
     child->InvalidateGeometry();
+  }
+}
+
+void zelvproTopGroupElement::GiveFinishes(zelvproElement& child) {
+  if (colours.empty()) {
+    child.ApplyColorRecord(colorRecordId, database, -1);
+    return;
+  }
+  const uint32_t used = child.CollectBitMask(true);
+  for (size_t i = 0; i < colours.size() && i < 32; ++i) {
+    const uint32_t bit = uint32_t{1} << i;
+    if ((used & bit) != 0) child.ApplyColorRecord(colours[i], database, int32_t(bit));
   }
 }
 

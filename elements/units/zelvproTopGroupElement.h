@@ -1,6 +1,6 @@
 // A catalogue unit made of several top-view elements that is drawn, hit, selected, moved and turned
 // as one piece: its frame is the union of its children's, a click anywhere on a child is the group's,
-// and its colour goes to every child. The top-view element base builds one child per entry of the
+// and its finishes go to every child. The top-view element base builds one child per entry of the
 // record's sub-element list, placed relative to the group.
 //
 // A group whose record has flag 0x100 is a placement aid: the first time it is moved or dropped it
@@ -58,7 +58,7 @@ class zelvproTopGroupElement : public zelvproTopViewElement {
   bool MouseDown(int32_t x, int32_t y) override;
   // Every child turns by `value`; the group's own angle stays.
   void Rotate(float value) override;
-  // The children take the group's colour and apply their units again.
+  // The children take the group's finishes and apply their units again.
   void InvalidateGeometry() override;
   void AfterMove() override;
   void AfterPlace() override;
@@ -68,6 +68,10 @@ class zelvproTopGroupElement : public zelvproTopViewElement {
   void Dissolve();
 
  private:
+  // Gives `child` the group's finish of each colour group the child uses, group by group: the
+  // group's main colour given to every group would paint a finish chosen for one group (the handles)
+  // over with another's. A group without colour groups gives its main colour.
+  void GiveFinishes(zelvproElement& child);
   // Moves one child into the container at the plan position and angle it shows in the group.
   void FreeChild(zelvproElement& child, const plat::RECT& groupFrame, ppView& container);
 };

@@ -7,8 +7,9 @@
 // past a wall's top is no place (shown so, and the release refused).
 //
 // The island set (two cabinets in one group): a click on either cabinet selects the set, a drag moves
-// it whole with the pressed cabinet under the mouse, a finish painted on it and undone gives each part
-// every finish back, the turn button and Delete act on the set; Undo gives each back.
+// it whole with the pressed cabinet under the mouse, a finish painted on it (after one cabinet was
+// painted alone) shows in its panel at once and after Undo and Redo, and Undo gives each part every
+// finish back; the turn button and Delete act on the set; Undo gives each back.
 //
 // Plan millimetres; pixels of the 3D pane's client area unless a name says otherwise.
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "PaletteGroups.h"
+#include "PanelFinishes.h"
 #include "PlanUnits.h"
 #include "RoomFloorPoint.h"
 #include "StartedProgram.h"
@@ -387,12 +389,15 @@ class View3DIslandSetTest : public View3DPlanDragTest {
     walk(set_);
     return out;
   }
-  // Midnight, the fifth finish of the palette's finishes group, dragged from the strip onto a pane point.
-  void DropMidnight(plat::POINT at) {
+  // A finish of the palette's finishes group (Snow, Linen, Sage, Graphite, Midnight from cell 0),
+  // dragged from the strip onto a pane point.
+  static constexpr int32_t kGraphiteCell = 3, kMidnightCell = 4;
+  void DropMidnight(plat::POINT at) { DropFinish(kMidnightCell, at); }
+  void DropFinish(int32_t column, plat::POINT at) {
     zelvproElementPalette* palette = app_->DocumentWindow()->Palette();
     ASSERT_NE(apptest::SelectPaletteGroup(*palette, "Finishes"), nullptr);
     plat::RECT cell{};
-    palette->Pane()->Strip()->GetCellRect(4, 0, &cell);
+    palette->Pane()->Strip()->GetCellRect(column, 0, &cell);
     plat::POINT to = Screen(at);
     plat::ScreenToClient(app_->Frame(), &to);
     plat::LayerClock::Advance(2000);
@@ -401,6 +406,16 @@ class View3DIslandSetTest : public View3DPlanDragTest {
   void Undo() {
     Plan().DoCommand(zelvproCanvas::kUndo, 0);
     plat::HeadlessDriver::RunUntilIdle();
+  }
+  void Redo() {
+    Plan().DoCommand(zelvproCanvas::kRedo, 0);
+    plat::HeadlessDriver::RunUntilIdle();
+  }
+  // The row of the panel's finishes that names `group` ("Front"); empty without one.
+  static std::string PanelRow(const std::string& group) {
+    for (const std::string& row : apptest::PanelFinishes())
+      if (row.rfind(group + " ", 0) == 0) return row;
+    return "";
   }
 
   zelvproElement* set_ = nullptr;
@@ -498,10 +513,34 @@ TEST_F(View3DIslandSetTest, AClickOnACabinetTakesTheSetWhichMovesPaintsTurnsAndD
   Key(plat::VK_MENU, false);
   ExpectWhole("an Alt press released");
 
-  // Midnight painted on a cabinet's front paints the set; Undo gives every part every finish back.
+  // One cabinet painted Graphite alone first (a selection holding it alone, the finish dropped on the
+  // sky), so that the set's cabinets differ and the Undo below must give each its own finishes.
+  Plan().DoCommand(zelvproCanvas::kDeselectAll, 0);
+  pressed->Select(true);
+  DropFinish(kGraphiteCell, {pane_->FrameWidth() / 2, 8});
+  zelvproElement* unpainted = cabinets_.front();
+  const int32_t front = 2;  // the colour group of the fronts, the set's own colour position
+  ASSERT_EQ(set_->extraA, front);
+  ASSERT_NE(pressed->GetColorRecordId(front), unpainted->GetColorRecordId(front))
+      << "the cabinet was not painted";
+
+  // Midnight painted on a cabinet's front of the selected set paints the set, and its panel shows
+  // the finish its cabinets have at once; Undo gives every part every finish back, Redo paints again,
+  // the panel following each step.
+  Click(FrontOf(pressed));
+  ASSERT_TRUE(set_->IsSelected());
   const std::vector<int32_t> finishes = Finishes();
+  const std::string frontWas = PanelRow("Front"), handleWas = PanelRow("Handle");
+  EXPECT_EQ(frontWas, "Front 101 Snow");
   DropMidnight(FrontOf(pressed));
   const std::vector<int32_t> painted = Finishes();
+  const int32_t midnight = unpainted->GetColorRecordId(front);
+  EXPECT_EQ(pressed->GetColorRecordId(front), midnight);
+  EXPECT_EQ(set_->GetColorRecordId(front), midnight) << "the set's own finish is not its cabinets'";
+  std::printf("[ measured ] the set's panel painted Midnight: \"%s\" \"%s\" (before \"%s\" \"%s\")\n",
+              PanelRow("Front").c_str(), PanelRow("Handle").c_str(), frontWas.c_str(), handleWas.c_str());
+  EXPECT_EQ(PanelRow("Front"), "Front 105 Midnight") << apptest::Joined(apptest::PanelFinishes());
+  EXPECT_EQ(PanelRow("Handle"), "Handle 105 Midnight");
   int32_t changed = 0;
   for (size_t i = 0; i < painted.size(); ++i) changed += painted[i] != finishes[i] ? 1 : 0;
   std::string shown;
@@ -513,7 +552,15 @@ TEST_F(View3DIslandSetTest, AClickOnACabinetTakesTheSetWhichMovesPaintsTurnsAndD
   EXPECT_GT(changed, 2) << "the finish did not reach the set's cabinets";
   Undo();
   EXPECT_EQ(Finishes(), finishes) << "Undo left some part of the set in Midnight";
+  EXPECT_EQ(PanelRow("Front"), frontWas) << "after Undo";
+  EXPECT_EQ(PanelRow("Handle"), handleWas) << "after Undo";
   ExpectWhole("painting undone");
+  Redo();
+  EXPECT_EQ(Finishes(), painted) << "Redo";
+  EXPECT_EQ(PanelRow("Front"), "Front 105 Midnight") << "after Redo";
+  EXPECT_EQ(PanelRow("Handle"), "Handle 105 Midnight") << "after Redo";
+  Undo();
+  EXPECT_EQ(Finishes(), finishes) << "the second Undo";
 
   // The turn button of the 3D view turns the set with both cabinets in it; Undo turns it back.
   Click(FrontOf(pressed));

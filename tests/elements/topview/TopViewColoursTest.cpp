@@ -2,6 +2,7 @@
 // clamped colour look-up and the texture code rounding.
 #include <gtest/gtest.h>
 
+#include "elements/base/ElementKinds.h"
 #include "elements/topview/TopViewTestSupport.h"
 
 namespace {
@@ -87,6 +88,33 @@ TEST_F(TopViewTest, ApplyingAColourRespectsEachGroupAndEachDatabase) {
   EXPECT_EQ(element->GetColorRecordId(1), red);
   EXPECT_EQ(zelvproTopViewElement::RoundColorCode(0x1234), 0x1204);
   EXPECT_EQ(element->MapTextureCode(0x1234), 0x1204);
+}
+
+// A colour reaching a part in its container's own colour group: a plain unit keeps its own finish
+// there, a set takes its part's, as its main colour too (what its panel, its price line and its next
+// geometry rebuild read).
+TEST_F(TopViewTest, ASetTakesItsPartsFinishAtItsOwnColourPositionAPlainUnitKeepsItsOwn) {
+  zelvDatabase& db = MakeDatabase();
+  const int32_t snow = AddColour(db, 1), midnight = AddColour(db, 2), oak = AddColour(db, 3);
+  AddColourCode(db, 1, oak, {oak});
+  const int32_t front = AddColourCode(db, 2, snow, {snow, midnight});
+  const int32_t shaped = AddUnit(db, {{"useParametrics", 2}}, {{"shapes3D", Shape3DEntry(1, 1)}});
+  const int32_t part = AddTopView(db, {{"colorCode", front}}, {{"Units", {AddUnit(db, {}), 0}}});
+  const int32_t item = AddTopView(db, {{"colorCode", front}},
+                                  {{"Units", {shaped, 0}}, {"subItems", SubItemEntry(part, 0, 0, 0, 0, 0)}});
+  for (const bool set : {false, true}) {
+    SCOPED_TRACE(set ? "set" : "plain unit");
+    auto parent = MakeOwned(db, item);
+    if (set) parent->kind = ElementKinds::kGroup;
+    auto* child = dynamic_cast<zelvproTopViewElement*>(parent->Subviews().At(0));
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(parent->GetColorRecordId(2), snow);
+    parent->ApplyColorRecord(midnight, &db, -1);
+    EXPECT_EQ(child->GetColorRecordId(2), midnight);
+    EXPECT_EQ(parent->GetColorRecordId(1), oak);
+    EXPECT_EQ(parent->GetColorRecordId(2), set ? midnight : snow);
+    EXPECT_EQ(parent->colorRecordId, set ? midnight : snow);
+  }
 }
 
 TEST_F(TopViewTest, AColourAGroupDoesNotAllowIsReplacedByOneItDoes) {
