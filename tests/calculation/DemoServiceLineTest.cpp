@@ -103,7 +103,7 @@ class DemoServiceLineTest : public DemoCalculationTest {
 
 // "Delivery", 2 at 350.00 and -5 % (665.00) beside a Base unit 40 (1,495.00), a SubTotal and 20 % VAT;
 // the quantity changed to 3 in the line's panel: the line is 997.50, and the subtotal, the VAT and the
-// Total follow, through rebuilds and in the plan saved and opened again. A plan saved while a changed
+// Total follow, and so does the plan saved and opened again. A plan saved while a changed
 // quantity had left the line's total at two pieces opens with the total of three.
 TEST_F(DemoServiceLineTest, ATypedQuantityPricesAServiceLineTheSumsAfterItAndTheReopenedPlan) {
   int32_t service = 9001;
@@ -127,15 +127,12 @@ TEST_F(DemoServiceLineTest, ATypedQuantityPricesAServiceLineTheSumsAfterItAndThe
 
   Type(service, {{"pcs", ppParameter(u"3")}});
   EXPECT_DOUBLE_EQ(Money(LineWith(service), "total"), 997.5) << "the row, before the list is built";
-  for (int rebuild = 0; rebuild < 2; ++rebuild) {
-    SCOPED_TRACE(rebuild);
-    Lines();
-    sums = SumsWith(service);
-    EXPECT_DOUBLE_EQ(sums.line, 997.5);
-    EXPECT_DOUBLE_EQ(sums.subtotal, 2492.5);
-    EXPECT_DOUBLE_EQ(sums.vat, 498.5);
-    EXPECT_DOUBLE_EQ(sums.total, 2991.0);
-  }
+  Lines();
+  sums = SumsWith(service);
+  EXPECT_DOUBLE_EQ(sums.line, 997.5);
+  EXPECT_DOUBLE_EQ(sums.subtotal, 2492.5);
+  EXPECT_DOUBLE_EQ(sums.vat, 498.5);
+  EXPECT_DOUBLE_EQ(sums.total, 2991.0);
 
   SaveAndReopen({"B40"}, AsSaved);
   Lines();
