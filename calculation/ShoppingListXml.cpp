@@ -58,12 +58,19 @@ void SalesItems(Vcon::WString& out, zelvproCalculatorFil& lines) {
   out += u"<VoSlSalesItemGroupList><VoSlSalesItemGroup><GroupText>Zelvo group</GroupText><VoSlSalesItemList>";
   lines.BeginAccess();
   const RecordField orderNumber(lines, "torderID"), text(lines, "ttext"), articleText(lines, "tpriceText");
+  const RecordField shownText(lines, "totherText");
   const RecordField number(lines, "number"), pieces(lines, "pcs"), price(lines, "price");
   for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
     lines.ReadRecordAt(i, nullptr);
     const char* b = lines.GetRecordBuffer();
-    if (orderNumber.WideText(b).empty()) continue;
+    const Vcon::WString article = orderNumber.WideText(b);
+    if (article.empty()) continue;
+    // A line given its unit or article in its panel holds neither the item text nor the article
+    // text a plan element fills: it is named as its row shows it, by its own article number.
     Vcon::WString name = text.WideText(b);
+    if (name.empty()) name = shownText.WideText(b);
+    Vcon::WString itemNumber = articleText.WideText(b);
+    if (itemNumber.empty()) itemNumber = article;
     const int32_t n = number.Long(b);
     if (n > 0) {
       char prefix[32];
@@ -74,7 +81,7 @@ void SalesItems(Vcon::WString& out, zelvproCalculatorFil& lines) {
     Element(out, "Qty", QuantityText(pieces.Quantity(b)), false);
     out += u"<QtyType>PIECES</QtyType>";
     Element(out, "SalesItemName", name, false);
-    Element(out, "SalesItemNo", articleText.WideText(b), false);
+    Element(out, "SalesItemNo", itemNumber, false);
     // No database or price link: an empty item type.
     Element(out, "SalesItemType", Vcon::WString(lines.PriceTypeOf(nullptr)), false);
     Element(out, "SalesPrice", PriceText(ppMoney::FromRaw(price.MoneyRaw(b))), false);

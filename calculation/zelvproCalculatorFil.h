@@ -50,6 +50,9 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   static constexpr uint32_t kDiscountFields = 0x200, kSecondPriceFields = 0x2;
   // flags2: no line panel is shown.
   static constexpr uint32_t kNoLinePanel = 0x2;
+  // flags2: a unit's own line is named by the long item text (the unit's number, its price's text
+  // and its sizes, a line each) rather than by the price's text.
+  static constexpr uint32_t kLongItemText = 0x200;
   // A unit's "flags": the unit is priced through its parts list.
   static constexpr int32_t kPricedByParts = 0x1;
 
@@ -416,9 +419,11 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   KeptEdits ClaimKeptEdits(char* n, const LineRefs& nRefs, bool byArticle);
   // Claims the kept line at `index` for the contribution in `n` (see ClaimKeptEdits).
   KeptEdits TakeKeptEdits(size_t index, char* n, const LineRefs& nRefs);
-  // Whether the text of kept line `k` is the catalogue's text for the line as it was stored (its
-  // price record's text or SKU, short or in the long form, or its unit's name), not one the user
-  // typed; read from the catalogue database the line names.
+  // Whether the text of kept line `k` is a text the catalogue gives the line as it was stored, not one
+  // the user typed: for a unit priced through its parts its unit's name, for any other unit the text
+  // (or, without one, the SKU) of the line's own price record, in the long form under the long item
+  // text option. Read from the catalogue database the line names; a line whose records cannot be
+  // read holds the user's text.
   bool IsStoredCatalogueText(char* k);
 
   // ---- Building (zelvproCalculatorFilBuild.cpp).

@@ -449,19 +449,19 @@ bool zelvproCalculatorFil::IsStoredCatalogueText(char* k) {
   if (db == nullptr) return false;
   const Vcon::WString text = Wide(k, kText);
   CalculationCatalogViews::Views& views = views_.For(*db);
-  // A unit priced through its parts is named by its unit.
   Vcon::WString unitNumber;
   if (CalculationCatalogViews::Read(*views.units, Long(k, kUnitId))) {
     const char* unit = views.units->GetRecordBuffer();
-    if (text == views.unitName.WideText(unit)) return true;
+    // Such a line's price link is one of the unit's parts: the unit names it, whatever the option.
+    if ((views.unitFlags.Long(unit) & kPricedByParts) != 0) return text == views.unitName.WideText(unit);
     unitNumber = views.unitNumber.WideText(unit);
   }
   if (!CalculationCatalogViews::Read(*views.prices, Long(k, kPriceId))) return false;
   const char* price = views.prices->GetRecordBuffer();
   Vcon::WString item = views.priceText.WideText(price);
   if (item.empty()) item = Vcon::WString(views.sku.Text(price));
-  if (text == item) return true;
-  // The long item text: the unit's number, the price's text and the unit's sizes, a line each.
+  if ((iApplicationSettings::Current().flags2 & kLongItemText) == 0) return text == item;
+  // The long form's last line gives the unit's sizes as they were when the line was built.
   Vcon::WString head = unitNumber;
   head += u"\r\n";
   head += item;

@@ -107,6 +107,12 @@ void zelvproCalculatorFil::FollowUp(int32_t index, const ppParameter& value, int
       if (element != nullptr && element->QuantityEditable()) element->SetElementQuantity(pieces);
       break;
     }
+    case kPieces:
+      // The panel's quantity prices the line as the old whole-number one does; an element's quantity
+      // follows only that one.
+      BaseWrite(kTotal,
+                ppParameter((Money(b, kPrice) + Money(b, kDiscount)) * AsAmount(Quantity(b, kPieces))));
+      break;
     case kTag:
       TagChanged(value, tagBefore);
       break;

@@ -90,6 +90,11 @@ void zelvproCalculatorFil::AfterRead(char* buffer) {
     SetLong(b, kPict, 0);
     refs.db = db;
     if (db != nullptr) SetLong(b, kPict, PreviewOf(*db, unit));
+  } else if (type == kItemService && unit == 0) {
+    // Priced by hand: the total is the quantity's, also on a line saved while a changed quantity had
+    // left its total behind. A line stored without an amount stays without one.
+    const ppMoney each = Money(b, kPrice) + Money(b, kDiscount);
+    if (!each.IsNull()) SetMoney(b, kTotal, ppMoney::FromDecimalNumber(Quantity(b, kPieces)) * each);
   }
   if (type >= kEmptyLine && type <= kNoteLine && type != kCalculationItem && type != kUnusedLine)
     SetText(b, kUnitDescription, Wide(b, kOtherText).Narrow());

@@ -12,6 +12,7 @@
 #include "DemoCalculationTest.h"
 #include "calculation/PriceListTable.h"
 #include "calculation/ShoppingListXml.h"
+#include "elements/base/iApplicationSettings.h"
 #include "foundation/LocaleNumbers.h"
 #include "foundation/PosixPath.h"
 
@@ -24,6 +25,7 @@ class DemoLineEditsTest : public DemoCalculationTest {
  protected:
   void TearDown() override {
     SetPriceListTable(nullptr);
+    iApplicationSettings::Install(nullptr);  // a test's own settings, should it stop early
     DemoCalculationTest::TearDown();
   }
   // A numbered unit placed, as the plan's numbering leaves it.
@@ -637,6 +639,126 @@ TEST_F(DemoLineEditsTest, APlanSavedBeforeTypedTextsWereKeptOpensWithTextsThatFo
   Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", u"");
   Lines();
   EXPECT_EQ(Utf8(LineOf(Calc::kCalculationItem, w60, 1)), snow) << "emptied";
+}
+
+// The catalogue's text of a unit line saved by the code before typed texts were kept, in the other
+// forms the catalogue gives it: a price row without a text names its line by its SKU; under the long
+// item text option the line carries the unit's number, the price's text and the unit's sizes; a
+// worktop priced through its parts is named by its unit. Opened, none is a text of the user's, and the
+// Wall unit's line names the finish it was painted with before the save.
+TEST_F(DemoLineEditsTest, AnEarlierPlansSkuLongFormOrUnitNameTextIsTheCataloguesAndFollowsTheFinish) {
+  const int32_t w60 = UnitId("VH-W60"), wt300 = UnitId("VH-WT300");
+  iApplicationSettings settings;
+  iApplicationSettings::Install(&settings);
+  struct Opened {
+    std::string stored, shown, typed;
+  };
+  // `name` (unit `unit`) with -10 %, built in `built`, painted `saved` and saved by the earlier code,
+  // opened: the text the line was stored with, the one it shows, and the unit's typed text.
+  const auto openEarlier = [&](const char* name, int32_t unit, const char* built, const char* saved) {
+    placed_.clear();
+    calc_->DeleteAllLines();
+    zelvproTopViewElement& element = PlaceNumbered(name, 1);
+    PlaceNumbered("B40", 2);
+    if (built != nullptr) element.ApplyColorRecord(ColourNamed(built), db_.get(), -1);
+    Lines();
+    Type(LineOf(Calc::kCalculationItem, unit, 1), "discountPct", u"-10");
+    Lines();
+    Opened out;
+    out.stored = Utf8(LineOf(Calc::kCalculationItem, unit, 1));
+    if (saved != nullptr) element.ApplyColorRecord(ColourNamed(saved), db_.get(), -1);
+    Handle kept = nullptr;
+    Vcon_HandleManager::MemNew(&kept, 0);
+    PackAsEarlierCode(kept);
+    Reopen(kept, {{name, 1}, {"B40", 2}}, saved);
+    MemDispose(kept);
+    Lines();
+    out.shown = Utf8(LineOf(Calc::kCalculationItem, unit, 1));
+    out.typed = Vcon::Utf8FromUtf16(placed_.front()->LineText());
+    return out;
+  };
+
+  settings.flags2 = Calc::kLongItemText;
+  Opened opened = openEarlier("W60", w60, "Midnight", "Snow");
+  EXPECT_NE(opened.stored.find("\r\nWall unit 60 cm, Midnight front\r\n"), std::string::npos)
+      << opened.stored;
+  EXPECT_NE(opened.shown.find("\r\nWall unit 60 cm\r\n"), std::string::npos) << opened.shown;
+  EXPECT_EQ(opened.typed, "") << "the long form, sizes and all";
+  settings.flags2 = 0;
+
+  opened = openEarlier("WT300", wt300, nullptr, nullptr);
+  EXPECT_EQ(opened.stored, "Worktop 300 cm");
+  EXPECT_EQ(opened.shown, "Worktop 300 cm");
+  EXPECT_EQ(opened.typed, "") << "a unit priced through its parts is named by its unit";
+
+  // A catalogue whose Midnight row for the Wall unit 60 has no text of its own.
+  zelvproPriceFil& prices = db_->PriceFile();
+  const int32_t row = RecordWith(prices, "orderno", "VH-10025-M");
+  ASSERT_NE(row, 0);
+  prices.ReadRecord(row, nullptr);
+  const Vcon::String sku = RecordField(prices, "SKU").Text(prices.GetRecordBuffer());
+  ASSERT_FALSE(sku.empty());
+  RecordField(prices, "text").SetWideText(prices.GetRecordBuffer(), Vcon::WString());
+  prices.BeginTransaction();
+  prices.WriteRecord(row, nullptr);
+  prices.EndTransaction();
+  opened = openEarlier("W60", w60, "Midnight", "Snow");
+  EXPECT_EQ(opened.stored, sku.c_str());
+  EXPECT_EQ(opened.shown, "Wall unit 60 cm");
+  EXPECT_EQ(opened.typed, "") << "the SKU that named the line";
+  iApplicationSettings::Install(nullptr);
+}
+
+// What the user typed comes back with the plan even where it is a text the catalogue gives some other
+// line: the unit's name on a Midnight Wall unit 60, whose catalogue text names its front; the short
+// text under the long item text option, which names the unit's line in the long form; and any text
+// on a line whose price row the catalogue no longer holds.
+TEST_F(DemoLineEditsTest, ATextTypedOnAUnitsLineStaysTheUsersWhereverTheCatalogueGivesItElsewhere) {
+  const int32_t w60 = UnitId("VH-W60");
+  iApplicationSettings settings;
+  iApplicationSettings::Install(&settings);
+  struct Case {
+    const char* step;
+    const char* typed;
+    uint32_t flags2;
+    bool rowGone;  // the price row of the stored line is no longer in the catalogue
+  };
+  for (const Case& c : {Case{"the unit's name", "Wall unit 60 cm", 0, false},
+                        Case{"the short text under the long form", "Wall unit 60 cm, Midnight front",
+                             Calc::kLongItemText, false},
+                        Case{"the price row gone", "Over the hob", 0, true},
+                        Case{"the unit's name, the price row gone", "Wall unit 60 cm", 0, true}}) {
+    SCOPED_TRACE(c.step);
+    settings.flags2 = c.flags2;
+    placed_.clear();
+    calc_->DeleteAllLines();
+    zelvproTopViewElement& unit = PlaceNumbered("W60", 1);
+    PlaceNumbered("B40", 2);
+    unit.ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+    Lines();
+    const Vcon::WString typed(Vcon::Utf16FromUtf8(c.typed));
+    ASSERT_NE(TextOf(LineOf(Calc::kCalculationItem, w60, 1)), typed) << "the catalogue's text";
+    Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", typed.c_str());
+    Lines();
+    Handle kept = nullptr;
+    Vcon_HandleManager::MemNew(&kept, 0);
+    calc_->PackUserLines(kept);
+    if (c.rowGone) {
+      ppEmbeddedData stored(Calc::kLayout, *db_, kept, nullptr);
+      stored.LoadFromBlob();
+      ASSERT_EQ(stored.GetRecordCount(), 1);
+      stored.ReadRecordAt(0, nullptr);
+      RecordField(stored, "priceID").SetLong(stored.GetRecordBuffer(), 999999);
+      stored.WriteRecordAt(0, nullptr);
+      stored.SaveToBlob();
+    }
+    Reopen(kept, {{"W60", 1}, {"B40", 2}}, "Midnight");
+    MemDispose(kept);
+    Lines();
+    EXPECT_EQ(Utf8(LineOf(Calc::kCalculationItem, w60, 1)), c.typed);
+    EXPECT_EQ(Vcon::Utf8FromUtf16(placed_.front()->LineText()), c.typed);
+  }
+  iApplicationSettings::Install(nullptr);
 }
 
 // A numbered unit's line with a discount and no text of the user's, painted and saved before the list
