@@ -106,6 +106,48 @@ function(planner_test_support)
   target_link_libraries(test_handle_zone PUBLIC GTest::gtest foundation)
 endfunction()
 
+# planner_test_units(<name> <sources variable>): puts the sources into units of eight (UNITY_GROUP
+# <name>_<n>) and orders the list so that a source with a using-directive at namespace scope ends its
+# unit, each unit holding one such source at most.
+function(planner_test_units name sources_var)
+  set(plain)
+  set(reaching)
+  foreach(source IN LISTS ${sources_var})
+    file(STRINGS ${source} directive REGEX "^using namespace ")
+    if(directive)
+      list(APPEND reaching ${source})
+    else()
+      list(APPEND plain ${source})
+    endif()
+  endforeach()
+  set(ordered)
+  set(group 0)
+  list(LENGTH plain left)
+  list(LENGTH reaching last)
+  while(left GREATER 0 OR last GREATER 0)
+    set(unit)
+    set(take 8)
+    if(last GREATER 0)
+      set(take 7)
+    endif()
+    while(take GREATER 0 AND left GREATER 0)
+      list(POP_FRONT plain source)
+      list(APPEND unit ${source})
+      math(EXPR take "${take} - 1")
+      math(EXPR left "${left} - 1")
+    endwhile()
+    if(last GREATER 0)
+      list(POP_FRONT reaching source)
+      list(APPEND unit ${source})
+      math(EXPR last "${last} - 1")
+    endif()
+    set_source_files_properties(${unit} PROPERTIES UNITY_GROUP ${name}_${group})
+    list(APPEND ordered ${unit})
+    math(EXPR group "${group} + 1")
+  endwhile()
+  set(${sources_var} ${ordered} PARENT_SCOPE)
+endfunction()
+
 # planner_tests(<folder>): tests/<folder>/*.cpp become <folder>_tests, registered with CTest.
 function(planner_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -113,6 +155,7 @@ function(planner_tests folder)
     return()
   endif()
   set(name ${folder}_tests)
+  planner_test_units(${name} sources)
   add_executable(${name} ${sources})
   planner_test_settings(${name})
   planner_test_pch()
@@ -134,8 +177,10 @@ function(planner_tests folder)
   # than for its own lines, so the sources are compiled eight to a unit: a test program compiles in
   # about a third of the time. File-local names (anonymous namespaces, statics) must therefore differ
   # between the test sources of one program. GCC's warning about a type that uses another source's
-  # file-local type means nothing here, where every source keeps its own.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # file-local type means nothing here, where every source keeps its own. A using-directive at
+  # namespace scope (a line that begins "using namespace") would reach every later source of its
+  # unit: such a source comes last in its unit (planner_test_units).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -77,14 +77,24 @@ ppDatafile* zelvproCanvas::CopyModules() {
 void zelvproCanvas::DoCommand(int32_t command, intptr_t parameter) {
   iElementHost& host = iElementHost::Current();
   switch (command) {
-    case kUndo:
+    // Every history of the plan, the 3D view and room design comes here: a step undone or redone
+    // changes the document as its Do did, whatever the task's own steps mark. The mark comes after
+    // the task's step, which may put back a mark it saved. With nothing to undo or redo, nothing is
+    // marked.
+    case kUndo: {
+      const bool undoes = DoneTop() != nullptr;
       Undo();
+      if (undoes) host.MarkDocumentModified();
       ScheduleUpdate();
       return;
-    case kRedo:
+    }
+    case kRedo: {
+      const bool redoes = RedoTop() != nullptr;
       Redo();
+      if (redoes) host.MarkDocumentModified();
       ScheduleUpdate();
       return;
+    }
     case kCut:
       return Cut();
     case kCopy:

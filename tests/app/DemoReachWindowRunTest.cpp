@@ -51,7 +51,7 @@ namespace fs = std::filesystem;
 using windowrun::Grab;
 
 // The preferences' inch choice.
-constexpr int32_t kInchButton = 1029;
+constexpr int32_t kInchesChoice = 1029;
 // The start plan's room: inner faces at x 2000 and z 2000 (left and top).
 constexpr float kFace = 2000.0f;
 // The File menu's items of the function records: the plan printed with its drawing, the order as text.
@@ -225,7 +225,7 @@ TEST_F(DemoReachWindowRunTest, TheHobTheArchedWallTheWallPieceAndTheFileMenusWri
     if (inches) return false;
     inches = true;
     const plat::HWND dialog = plat::GetActiveWindow();
-    plat::SendMessageW(plat::GetDlgItem(dialog, kInchButton), plat::BM_CLICK, 0, 0);
+    plat::SendMessageW(plat::GetDlgItem(dialog, kInchesChoice), plat::BM_CLICK, 0, 0);
     return plat::PostMessageA(dialog, plat::WM_COMMAND, plat::IDOK, 0) != 0;
   });
   Send(zelvProApp::kPreferencesCommand);

@@ -59,7 +59,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kEditMenu = 1, kViewMenu = 2;
 constexpr int32_t kFreeCursor = 145, kBlockedCursor = 140;
-constexpr int32_t kInchButton = 1029;
+constexpr int32_t kInchesButton = 1029;
 
 using apptest::CursorShot;
 using apptest::ReadCursorShot;
@@ -473,7 +473,7 @@ TEST_F(EditsWindowRunTest, InchesChosenInThePreferencesRelabelTheRulers) {
     char16_t text[256] = {};
     plat::GetWindowTextW(dialog, text, 256);
     title = Vcon::Utf8FromUtf16(text);
-    for (auto [id, place] : {std::pair{kInchButton, &inches}, std::pair{int32_t(plat::IDOK), &ok}})
+    for (auto [id, place] : {std::pair{kInchesButton, &inches}, std::pair{int32_t(plat::IDOK), &ok}})
       *place = PopupPlace(WindowIn(plat::GetDlgItem(dialog, id), dialog));
     return plat::PostMessageA(dialog, plat::WM_COMMAND, plat::IDCANCEL, 0) != 0;
   });

@@ -609,7 +609,7 @@ TEST_F(FullReportPrintTest, EachLabelStandsInsideItsUnitsOwnOutlineWithThePriceL
       << "the Sink unit 60 is not numbered before any price list is shown";
 
   // The Sink unit 60 dragged to the room's left end, which numbers it among the first; the drag undone
-  // and redone as Ctrl+Z and Ctrl+Y send it, the report printed before the window runs the
+  // and redone as Ctrl+Z and Ctrl+Shift+Z send it, the report printed before the window runs the
   // renumbering the redo asked for.
   const auto allNumbers = [&] {
     std::map<zelvproElement*, int64_t> numbers;

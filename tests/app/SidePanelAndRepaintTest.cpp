@@ -237,8 +237,8 @@ TEST_F(SidePanelAndRepaintTest, ValuesChosenInThePanelMarkThePlanChangedAndAPane
   EXPECT_TRUE(PlanChanged()) << "a width typed in the panel";
 }
 
-// A unit moved in the plan, then the 3D view chosen: Ctrl+Z and Ctrl+Y there leave the 3D view's own
-// panel, the one the view bar shows; in the plan view Undo shows the plan's panel as before.
+// A unit moved in the plan, then the 3D view chosen: Ctrl+Z and Ctrl+Shift+Z there leave the 3D view's
+// own panel, the one the view bar shows; in the plan view Undo shows the plan's panel as before.
 TEST_F(SidePanelAndRepaintTest, UndoAndRedoBesideThe3DViewKeepItsOwnPanel) {
   StartOnThePlan();
   zelvproElement* drawers = apptest::OnlyUnitNamed(Plan(), "D60");

@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A temporary program folder with settings\warnings\ in it, current while the object lives.
-class TemporaryProgramFolder {
+class ScratchProgramFolder {
  public:
-  TemporaryProgramFolder() : saved_(fs::current_path()) {
+  ScratchProgramFolder() : saved_(fs::current_path()) {
     static std::atomic<int> counter{0};
     root_ = fs::temp_directory_path() /
             ("planner_warnings_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
@@ -29,7 +29,7 @@ class TemporaryProgramFolder {
     fs::create_directories(root_ / "settings" / "warnings");
     fs::current_path(root_);
   }
-  ~TemporaryProgramFolder() {
+  ~ScratchProgramFolder() {
     fs::current_path(saved_);
     std::error_code ignored;
     fs::remove_all(root_, ignored);
@@ -45,7 +45,7 @@ class TemporaryProgramFolder {
 };
 
 std::vector<WarningRule> Read(const std::string& bytes) {
-  TemporaryProgramFolder folder;
+  ScratchProgramFolder folder;
   folder.WriteRules(bytes);
   WarningRules rules(Vcon::WString(WarningRules::kRulesPath));
   return {rules.Rules().begin(), rules.Rules().end()};
@@ -95,7 +95,7 @@ TEST_F(WarningRulesTest, ARefusedLineLeavesTheNextLineToBeReadAlone) {
 }
 
 TEST_F(WarningRulesTest, RulesKeepFileOrderAndRepeatsAndTheSetNamesBothSides) {
-  TemporaryProgramFolder folder;
+  ScratchProgramFolder folder;
   folder.WriteRules("i o:12,o:40 s w:3\ni o:12,o:40 s w:3\ni o:40,o:12 s w:5\ni o:7,o:7 s w:1\n");
   WarningRules rules(Vcon::WString(WarningRules::kRulesPath));
   EXPECT_EQ(rules.Rules().size(), 4u);
@@ -116,7 +116,7 @@ TEST_F(WarningRulesTest, AWideFileReadsAsWellAsANarrowOne) {
 
 TEST_F(WarningRulesTest, WithoutAFileThereAreNoRulesAndStartUpReadsTheProgramFolder) {
   {
-    TemporaryProgramFolder folder;  // settings\warnings\ exists, warnings.txt does not
+    ScratchProgramFolder folder;  // settings\warnings\ exists, warnings.txt does not
     WarningRules rules(Vcon::WString(WarningRules::kRulesPath));
     EXPECT_TRUE(rules.Rules().empty());
     rules.Load(Vcon::WString(WarningRules::kRulesPath));
@@ -124,7 +124,7 @@ TEST_F(WarningRulesTest, WithoutAFileThereAreNoRulesAndStartUpReadsTheProgramFol
     WarningRules::ReadAtStartup();
     EXPECT_TRUE(WarningRules::Program().Rules().empty());
   }
-  TemporaryProgramFolder folder;
+  ScratchProgramFolder folder;
   folder.WriteRules("i o:1,o:2 s w:7\n");
   WarningRules::ReadAtStartup();
   EXPECT_EQ(WarningRules::Program().Rules().size(), 1u);

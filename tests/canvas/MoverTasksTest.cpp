@@ -98,9 +98,9 @@ uint32_t Bits(float f) {
 }
 
 // A pane over the window whose press starts the task the test hands it, as an element's press does.
-class Starter : public ppPane {
+class TaskStarter : public ppPane {
  public:
-  explicit Starter(ppView* supervisor) : ppPane(supervisor, Rect(0, 0, 400, 300), kStay, kStay) {}
+  explicit TaskStarter(ppView* supervisor) : ppPane(supervisor, Rect(0, 0, 400, 300), kStay, kStay) {}
   bool MouseDown(int32_t x, int32_t y) override {
     if (next == nullptr) return false;
     iElementTaskFactory::Current().StartWithElement(next, x, y, nullptr);
@@ -126,7 +126,7 @@ class MoverTasksTest : public tvtest::TopViewTest, protected canvastest::Desktop
     room_ = std::make_unique<qxNewRoomCanvas>(nullptr, Rect(0, 0, 400, 300), nullptr);
     canvasHost_.topCanvas = canvas_;
     canvasHost_.newRoomCanvas = room_.get();
-    starter_ = new Starter(window_);
+    starter_ = new TaskStarter(window_);
     plat::HeadlessDriver::RunUntilIdle();
   }
   void TearDown() override {
@@ -167,7 +167,7 @@ class MoverTasksTest : public tvtest::TopViewTest, protected canvastest::Desktop
   ppWindow* window_ = nullptr;
   zelvproTopCanvas* canvas_ = nullptr;  // owned by the window
   std::unique_ptr<qxNewRoomCanvas> room_;
-  Starter* starter_ = nullptr;  // owned by the window
+  TaskStarter* starter_ = nullptr;  // owned by the window
 };
 
 // ---- Tracking: reference, Shift, Ctrl.

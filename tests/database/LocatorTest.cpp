@@ -39,7 +39,7 @@ class Bag : public iProperty {
   std::string log;
 };
 
-std::string Text(const ppParameter& value) { return value.AsString().c_str(); }
+std::string ParameterText(const ppParameter& value) { return value.AsString().c_str(); }
 
 TEST(LocatorTest, PathsWalkThroughLinksFollowedAnewAtEveryUse) {
   Bag wood, stone, element;
@@ -53,12 +53,12 @@ TEST(LocatorTest, PathsWalkThroughLinksFollowedAnewAtEveryUse) {
   ppLocator locator("texture0.texture", &element);
   EXPECT_EQ(locator.Root(), &element);
   EXPECT_EQ(locator.Steps(), (std::deque<int32_t>{1, 1}));  // the second index is the linked object's
-  EXPECT_EQ(Text(locator.GetValue()), "wood.png");
+  EXPECT_EQ(ParameterText(locator.GetValue()), "wood.png");
 
   texture0 = ppParameter(&stone);
-  EXPECT_EQ(Text(locator.GetValue()), "stone.png");
+  EXPECT_EQ(ParameterText(locator.GetValue()), "stone.png");
   locator.SetValue(ppParameter("marble.png"));
-  EXPECT_EQ(Text(stoneTexture), "marble.png");
+  EXPECT_EQ(ParameterText(stoneTexture), "marble.png");
   EXPECT_EQ(stone.log, "begin set1 end ");
 
   // A link missing on the way reads empty and ignores writes.
@@ -66,7 +66,7 @@ TEST(LocatorTest, PathsWalkThroughLinksFollowedAnewAtEveryUse) {
   EXPECT_EQ(locator.GetValue().Type(), ppParameter::kNone);
   locator.SetValue(ppParameter("lost.png"));
   EXPECT_EQ(element.log, "");
-  EXPECT_EQ(Text(stoneTexture), "marble.png");
+  EXPECT_EQ(ParameterText(stoneTexture), "marble.png");
 
   // A segment that holds no link ends the path: the locator stands for that segment.
   texture0 = ppParameter(42);
@@ -118,10 +118,10 @@ TEST(LocatorTest, TableViewPathsFollowTheCurrentRecordIntoLinkedTables) {
   ppLocator town("town.tname", &people), zip("town.zip", &people), id("dbId", &people);
   EXPECT_EQ(town.Steps().size(), 2u);
   people.GoTo(0);
-  EXPECT_EQ(Text(town.GetValue()), "Oslo");
+  EXPECT_EQ(ParameterText(town.GetValue()), "Oslo");
   EXPECT_EQ(id.GetValue().ToLong(), anna);
   people.GoTo(1);
-  EXPECT_EQ(Text(town.GetValue()), "Bergen");
+  EXPECT_EQ(ParameterText(town.GetValue()), "Bergen");
   EXPECT_EQ(zip.GetValue().ToLong(), 5003);
   people.GoTo(2);  // no town
   EXPECT_EQ(town.GetValue().Type(), ppParameter::kNone);
@@ -143,9 +143,9 @@ TEST(LocatorTest, PropertyParameterIsOneValueUnderEveryName) {
   Bag element;
   element.Add("extraInfo1", ppParameter(&extra));
   ppLocator("extraInfo1.value", &element).SetValue(ppParameter("through a link"));
-  EXPECT_EQ(Text(extra), "through a link");
+  EXPECT_EQ(ParameterText(extra), "through a link");
   copy = extra;
-  EXPECT_EQ(Text(copy), "through a link");
+  EXPECT_EQ(ParameterText(copy), "through a link");
 }
 
 }  // namespace

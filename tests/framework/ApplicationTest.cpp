@@ -21,26 +21,28 @@ namespace {
 
 using namespace plat;
 
-std::vector<std::string> gLog;
+std::vector<std::string> gHandled;
 
-bool Logged(const std::string& entry) { return std::find(gLog.begin(), gLog.end(), entry) != gLog.end(); }
+bool Logged(const std::string& entry) {
+  return std::find(gHandled.begin(), gHandled.end(), entry) != gHandled.end();
+}
 int32_t TimesLogged(const std::string& entry) {
-  return static_cast<int32_t>(std::count(gLog.begin(), gLog.end(), entry));
+  return static_cast<int32_t>(std::count(gHandled.begin(), gHandled.end(), entry));
 }
 
 class TestApp : public ppApplication {
  public:
   explicit TestApp(HINSTANCE previous = nullptr) : ppApplication(nullptr, previous) {}
   void DoCommand(int32_t command, intptr_t parameter) override {
-    gLog.push_back("command " + std::to_string(command));
+    gHandled.push_back("command " + std::to_string(command));
     ppApplication::DoCommand(command, parameter);
   }
   bool CanClose() override {
-    gLog.push_back("can close");
+    gHandled.push_back("can close");
     return canClose;
   }
   int32_t HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_DESTROY) gLog.push_back("frame destroyed");
+    if (message == WM_DESTROY) gHandled.push_back("frame destroyed");
     return ppApplication::HandleMessage(message, wParam, lParam);
   }
   bool PreTranslate(MSG* msg) override { return msg->message != WM_COMMAND || msg->wParam != refused; }
@@ -53,7 +55,7 @@ class DocWindow : public ppWindow {
  public:
   explicit DocWindow(const RECT& rect) : ppWindow(WS_MAXIMIZE, &rect, 1) {}
   void DoCommand(int32_t command, intptr_t parameter) override {
-    gLog.push_back("document " + std::to_string(command));
+    gHandled.push_back("document " + std::to_string(command));
     ppWindow::DoCommand(command, parameter);
   }
 };
@@ -69,7 +71,7 @@ class Application : public ::testing::Test {
   // A fresh desktop with the settings every test here starts from.
   static void FreshDesktop() {
     HeadlessDriver::Reset();
-    gLog.clear();
+    gHandled.clear();
     SetFrameLocked(false);
     SetPlacementMode(1);
     SetFrameTitle("Planner \xe9t\xe9");
@@ -210,7 +212,7 @@ TEST_F(Application, QuitUnlockedClosesTheFrameAfterCommand304AndEndsTheLoop) {
   PostMessageA(app_->Frame(), WM_COMMAND, ppApplication::kQuitCommand, 0);
   EXPECT_EQ(app_->Run(), 0);
   EXPECT_FALSE(IsWindow(app_->Frame()));
-  ASSERT_EQ(gLog, (std::vector<std::string>{"can close", "command 304", "frame destroyed"}));
+  ASSERT_EQ(gHandled, (std::vector<std::string>{"can close", "command 304", "frame destroyed"}));
 }
 
 TEST_F(Application, AFrameThatMayNotCloseStaysWithItsDocuments) {
@@ -237,9 +239,9 @@ TEST_F(Application, MenuAndKeyCommandsReachTheActiveDocumentOnce) {
   EXPECT_EQ(TimesLogged("document 3003"), 1);
   EXPECT_EQ(TimesLogged("document 3001"), 1);
   // Command 1 stops at the application.
-  gLog.clear();
+  gHandled.clear();
   app_->DoCommand(ppApplication::kIgnoredCommand, 0);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"command 1"}));
+  EXPECT_EQ(gHandled, (std::vector<std::string>{"command 1"}));
 }
 
 TEST_F(Application, RefusedMessagesAndThoseAfterTheClientIsGoneAreDropped) {

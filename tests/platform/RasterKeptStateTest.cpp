@@ -18,8 +18,8 @@ namespace {
 
 using testing::Canvas;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kPaper = 0xFFFFFF;
+constexpr uint32_t kInk = 0x000000;
 
 TEST(RasterKeptClip, EveryClipChangeReachesTheNextDrawing) {
   // Each step changes the clip, then fills the whole surface black on white: the ink must cover
@@ -50,7 +50,7 @@ TEST(RasterKeptClip, EveryClipChangeReachesTheNextDrawing) {
   OwnedBrush black(CreateSolidBrush(0));
   const RECT all{0, 0, 16, 12};
   for (const Step& step : steps) {
-    c.surface.Fill(kWhite);
+    c.surface.Fill(kPaper);
     step.change(c.dc);
     RECT box{};
     GetClipBox(c.dc, &box);
@@ -92,7 +92,7 @@ TEST(RasterKeptClip, AnotherBitmapOrAResizedSurfaceIsDrawnWhole) {
   // A window context whose surface shrinks and grows under it: never a pixel outside the surface
   // (the address checker of the test build sees any), and the visible area again once it grows back.
   Surface surface(20, 20);
-  surface.Fill(kWhite);
+  surface.Fill(kPaper);
   HDC dc = CreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 20, 20});
   GetClipBox(dc, &box);
   EXPECT_EQ(box, (RECT{0, 0, 20, 20}));
@@ -100,10 +100,10 @@ TEST(RasterKeptClip, AnotherBitmapOrAResizedSurfaceIsDrawnWhole) {
   GetClipBox(dc, &box);
   EXPECT_EQ(box, (RECT{0, 0, 6, 5}));
   FillRect(dc, &all, black.get());
-  EXPECT_EQ(surface.Pixel(5, 4), kBlack);
+  EXPECT_EQ(surface.Pixel(5, 4), kInk);
   surface.Resize(20, 20);
   FillRect(dc, &all, black.get());
-  EXPECT_EQ(surface.Pixel(19, 19), kBlack);
+  EXPECT_EQ(surface.Pixel(19, 19), kInk);
   ReleaseSurfaceDC(dc);
 }
 
@@ -498,7 +498,7 @@ TEST(RasterDib, WholeImageConversionMatchesThePixelReader) {
     std::vector<uint8_t> bits(f.ImageBytes());
     for (size_t i = 0; i < bits.size(); ++i) bits[i] = uint8_t(i * 29 + 13);
     Surface surface(k.surfaceWidth, f.height);
-    surface.Fill(kWhite);
+    surface.Fill(kPaper);
     DibToSurface(f, bits.data(), surface);
     for (int32_t y = 0; y < f.height; ++y)
       for (int32_t x = 0; x < k.surfaceWidth; ++x)
