@@ -285,6 +285,8 @@ void zelvproTopCanvas::LoadPlan(ppDatafile& modules) {
     if (auto* group = dynamic_cast<zelvproTopGroupElement*>(made)) groups.push_back(group);
   }
   for (zelvproTopGroupElement* group : groups) group->MakeMissingParts();
+  // Inner sets first: a set reads the entries of its parts.
+  for (auto at = groups.rbegin(); at != groups.rend(); ++at) (*at)->TakePartsOwnFinish();
   // Keyed children that followed an unkeyed one go in front, the later ones before the earlier ones.
   std::vector<ppView*> front, rest;
   bool onlyKeyedSoFar = true;
@@ -362,6 +364,8 @@ void zelvproTopCanvas::LoadDocumentModules(int32_t flag) {
     if (auto* group = dynamic_cast<zelvproTopGroupElement*>(element)) groups.push_back(group);
   }
   for (zelvproTopGroupElement* group : groups) group->MakeMissingParts();
+  // Inner sets first: a set reads the entries of its parts.
+  for (auto at = groups.rbegin(); at != groups.rend(); ++at) (*at)->TakePartsOwnFinish();
 
   zelvproElement* head = holders != nullptr ? holders->Element() : nullptr;
   if (ppTask* paste = iElementTaskFactory::Current().NewPasteTask(this, holders, flag)) {

@@ -57,6 +57,23 @@ void zelvproTopGroupElement::MakeMissingParts() {
   MakeChildren(ScratchRecord(database->TopViewFile(), recordId).Blob("subItems"), GetFrame());
 }
 
+void zelvproTopGroupElement::TakePartsOwnFinish() {
+  if (extraA < 1 || size_t(extraA) > colours.size() || extraA > 32) return;
+  const uint32_t bit = uint32_t{1} << (extraA - 1);
+  bool found = false;
+  int32_t theirs = 0;
+  for (zelvproElement* child : ChildrenOf(*this)) {
+    if ((child->CollectBitMask(false) & bit) == 0) continue;
+    const int32_t entry = child->GetColorRecordIdClamped(extraA);
+    if (found && entry != theirs) return;
+    found = true, theirs = entry;
+  }
+  int32_t& own = colours[size_t(extraA - 1)];
+  if (!found || theirs == 0 || theirs == own) return;
+  own = theirs;
+  colorRecordId = GetColorRecordIdClamped(extraA);
+}
+
 std::unique_ptr<ppRegion> zelvproTopGroupElement::GetFrameRegion() {
   auto region = std::make_unique<ppRegion>();
   for (zelvproElement* child : ChildrenOf(*this)) region->Union(*child->GetFrameRegion());

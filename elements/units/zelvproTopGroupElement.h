@@ -45,6 +45,11 @@ class zelvproTopGroupElement : public zelvproTopViewElement {
   // the plan was saved) makes the parts its top-view record lists, as a group placed anew has them:
   // without them it would be priced and neither drawn nor hit.
   void MakeMissingParts();
+  // A set saved while a finish painted on it stayed on its cabinets only (its own entry at its own
+  // colour position kept the finish before) takes the entry its cabinets all carry there, as painting
+  // it now gives it; cabinets that differ there leave it its own. Run once its parts are read: its
+  // panel, its price line and the finishes it gives its cabinets again read that entry.
+  void TakePartsOwnFinish();
 
   // Window pixels: the union of the children's regions (empty without children).
   std::unique_ptr<ppRegion> GetVisibleRegion() override { return GetFrameRegion(); }
