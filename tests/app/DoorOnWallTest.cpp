@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "PanelFields.h"
 #include "PlanUnits.h"
 #include "StartedProgram.h"
 #include "canvas/editor/zelvproViewBar.h"
@@ -151,34 +152,6 @@ class DoorOnWallTest : public apptest::StartedProgramTest {
     plat::POINT out{};
     PlanPointToScreen(p, out);
     return out;
-  }
-  // A click in the panel's edit field bound to `property`, its text selected, `text` typed and Return.
-  static void TypeInPanel(const char* property, const char* text) {
-    ppEditTextField* edit = nullptr;
-    if (ppConfigurator* configurator = ppConfigurator::Host())
-      for (ppConfigTab* tab : configurator->Tabs())
-        for (ppField* f = tab->Panel() != nullptr ? tab->Panel()->FirstField() : nullptr; f != nullptr;
-             f = f->NextField())
-          if (auto* unit = dynamic_cast<ppPropertyDataUnit*>(f->DataUnit());
-              unit != nullptr && std::string(unit->Binding().Name().c_str()) == property)
-            edit = dynamic_cast<ppEditTextField*>(f);
-    ASSERT_NE(edit, nullptr) << property;
-    plat::RECT frame{};
-    edit->GetWindowFrame(&frame);
-    plat::POINT at{frame.right - 10, (frame.top + frame.bottom) / 2};
-    plat::ClientToScreen(edit->GetHWND(), &at);
-    plat::Desktop::Click(at);
-    Settle();
-    plat::SendMessageA(edit->EditControl(), plat::EM_SETSEL, 0, -1);
-    for (const char* c = text; *c != 0; ++c) {
-      plat::Desktop::Key(*c, true);
-      plat::Desktop::Key(*c, false);
-      Settle();
-    }
-    plat::Desktop::Key(plat::VK_RETURN, true);
-    plat::Desktop::Key(plat::VK_RETURN, false);
-    Settle();
-    plat::LayerClock::Advance(2000);
   }
 };
 
@@ -427,7 +400,7 @@ TEST_F(DoorOnWallTest, ADoorWidenedInItsPanelIsDrawnWiderIn3DAndUndoNarrowsItAga
   const Drawn narrow = drawn("placed");
   apptest::ClickUnit(*door);
   ASSERT_TRUE(door->IsSelected());
-  TypeInPanel("XDim", "1000");
+  apptest::TypeInPanel("XDim", "1000");
   ASSERT_FLOAT_EQ(door->dimensions.x, 1000.0f);
   const Drawn wide = drawn("widened");
   const int32_t before = narrow.right - narrow.left + 1, after = wide.right - wide.left + 1;

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "PanelFields.h"
 #include "PlanUnits.h"
+#include "PriceListLines.h"
 #include "RoomFloorPoint.h"
 #include "StartedProgram.h"
 #include "calculation/zelvproCalculatorFil.h"
@@ -48,7 +50,6 @@
 #include "foundation/LocaleNumbers.h"
 #include "foundation/PosixPath.h"
 #include "foundation/TextsById.h"
-#include "framework/ppPropertyDataUnit.h"
 #include "framework/ppRegion.h"
 #include "platform/Desktop.h"
 #include "platform/HeadlessDriver.h"
@@ -557,12 +558,7 @@ TEST_F(LineTextTest, ALineBreakTypedWithCtrlReturnIntoATextLineStaysThroughASave
   plat::HeadlessDriver::RunUntilIdle();
   const int32_t line = pane->SelectedLine();
   ASSERT_GE(line, 0) << "the Text line was not added";
-  ppConfigurator* host = ppConfigurator::Host();
-  ASSERT_NE(host, nullptr);
-  ppEditTextField* field = Find<ppEditTextField>(*host, [](ppEditTextField& f) {
-    auto* unit = dynamic_cast<ppPropertyDataUnit*>(f.DataUnit());
-    return unit != nullptr && unit->Binding().Name() == "totherText";
-  });
+  ppEditTextField* field = apptest::FieldBoundTo("totherText");
   ASSERT_NE(field, nullptr) << "the Text line's panel has no text field";
   plat::RECT frame{};
   field->GetWindowFrame(&frame);
@@ -604,16 +600,10 @@ TEST_F(LineTextTest, ALineBreakTypedWithCtrlReturnIntoATextLineStaysThroughASave
   const auto notes = [&] {
     Send(zelvproViewBar::kItemListCommand);
     std::vector<std::u16string> texts;
-    if (zelvproCalculatorList* list = zelvproCalculatorList::Current()) {
-      Line& lines = list->LineFile();
-      lines.BeginAccess();
-      for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
-        lines.ReadRecordAt(i, nullptr);
-        const char* b = lines.GetRecordBuffer();
-        if (RecordField(lines, "type").Long(b) == Line::kTextLine)
-          texts.emplace_back(RecordField(lines, "totherText").WideText(b).c_str());
-      }
-    }
+    apptest::ForEachPriceLine([&](Line& lines, const char* b) {
+      if (RecordField(lines, "type").Long(b) == Line::kTextLine)
+        texts.emplace_back(RecordField(lines, "totherText").WideText(b).c_str());
+    });
     return texts;
   };
   EXPECT_EQ(notes(), std::vector<std::u16string>{kNote}) << "typed";
@@ -673,8 +663,7 @@ TEST_F(LineTextTest, EditsOnAUnitsLineComeBackWithItWhenTheTaskThatTookItAwayIsU
     apptest::ClickUnit(*wall);
     Send(zelvproCanvas::kDelete);
     ASSERT_EQ(wall->GetSupervisor(), nullptr) << step << ": the unit was not deleted";
-    if (command != 0) Send(command);
-    if (command == 0) FiguresOf({}, text);
+    command != 0 ? Send(command) : void(FiguresOf({}, text));
     Send(zelvproCanvas::kUndo);
     expectBack(wall, typed, std::string("deleted, ") + step + ", undone");
   }

@@ -15,6 +15,7 @@
 
 #include "PlanUnits.h"
 #include "RoomFloorPoint.h"
+#include "PriceListLines.h"
 #include "StartedProgram.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "calculation/zelvproCalculatorList.h"
@@ -224,18 +225,12 @@ class MadeToMeasureTest : public apptest::StartedProgramTest {
   Line PriceLine(zelvproElement& unit) {
     Line line;
     Send(zelvproViewBar::kItemListCommand);
-    if (zelvproCalculatorList* list = zelvproCalculatorList::Current()) {
-      zelvproCalculatorFil& lines = list->LineFile();
-      lines.BeginAccess();
-      for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
-        lines.ReadRecordAt(i, nullptr);
-        const char* b = lines.GetRecordBuffer();
-        if (RecordField(lines, "unitID").Long(b) != unit.GetUnitRecordId()) continue;
-        ++line.count;
-        line.total = ppMoney::FromRaw(RecordField(lines, "total").MoneyRaw(b)).ToDouble();
-        line.pcs = RecordField(lines, "pcs").Quantity(b).ToDouble();
-      }
-    }
+    apptest::ForEachPriceLine([&](zelvproCalculatorFil& lines, const char* b) {
+      if (RecordField(lines, "unitID").Long(b) != unit.GetUnitRecordId()) return;
+      ++line.count;
+      line.total = ppMoney::FromRaw(RecordField(lines, "total").MoneyRaw(b)).ToDouble();
+      line.pcs = RecordField(lines, "pcs").Quantity(b).ToDouble();
+    });
     // Back on the plan the unit is chosen afresh, as its panel gave way to the price list's.
     Send(zelvproViewBar::kTopColourCommand);
     Send(zelvproCanvas::kDeselectAll);

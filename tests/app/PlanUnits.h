@@ -48,6 +48,23 @@ inline std::vector<qxWallElement*> WallsUnder(const ppView& view) {
   return out;
 }
 
+// Every element under `view`, at any depth, each before the elements under it.
+inline std::vector<zelvproElement*> ElementsUnder(const ppView& view) {
+  std::vector<zelvproElement*> out;
+  ForEachChildElement(view, [&](zelvproElement* e) {
+    out.push_back(e);
+    for (zelvproElement* deeper : ElementsUnder(*e)) out.push_back(deeper);
+  });
+  return out;
+}
+
+// The middle of `unit`'s outline, in its window's pixels.
+inline plat::POINT MiddleOf(zelvproElement& unit) {
+  plat::RECT r{};
+  unit.NewFrameRegion()->GetBounds(&r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 // The plan's one unit named `name`; null when there is none or more than one.
 inline zelvproElement* OnlyUnitNamed(const ppView& plan, const std::string& name) {
   const std::vector<zelvproElement*> found = UnitsNamed(plan, name);
@@ -57,9 +74,7 @@ inline zelvproElement* OnlyUnitNamed(const ppView& plan, const std::string& name
 // A click in the middle of `unit`'s outline, as the user selects it; the layer's clock then moves on
 // a second, so that the next click makes no double click with this one.
 inline void ClickUnit(zelvproElement& unit) {
-  plat::RECT r{};
-  unit.NewFrameRegion()->GetBounds(&r);
-  const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  const auto [x, y] = MiddleOf(unit);
   plat::HWND window = unit.GetHWND();
   plat::PostMessageA(window, plat::WM_LBUTTONUP, 0, plat::MAKELPARAM(x, y));
   plat::SendMessageA(window, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::MAKELPARAM(x, y));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PanelFields.h"
 #include "RoomFloorPoint.h"
 #include "StartedProgram.h"
 #include "calculation/zelvproCalculatorButtons.h"
@@ -25,7 +26,6 @@
 #include "elements/base/zelvproElement.h"
 #include "elements/base/zelvproTopCanvas.h"
 #include "framework/ppButton.h"
-#include "framework/ppPropertyDataUnit.h"
 #include "platform/Desktop.h"
 #include "platform/HeadlessDriver.h"
 #include "platform/LayerClock.h"
@@ -38,19 +38,6 @@ using Line = zelvproCalculatorFil;
 
 class TypedValueSaveTest : public apptest::StartedProgramTest {
  protected:
-  // The host configurator's edit field bound to `property`, or null.
-  static ppEditTextField* FieldBoundTo(const char* property) {
-    ppEditTextField* found = nullptr;
-    std::function<void(ppView&)> walk = [&](ppView& view) {
-      if (auto* field = dynamic_cast<ppEditTextField*>(&view); field != nullptr && field->IsShown())
-        if (auto* unit = dynamic_cast<ppPropertyDataUnit*>(field->DataUnit());
-            unit != nullptr && std::string(unit->Binding().Name().c_str()) == property)
-          found = field;
-      for (int32_t i = 0; i < view.Subviews().Count(); ++i) walk(*view.Subviews().At(i));
-    };
-    if (ppConfigurator* host = ppConfigurator::Host()) walk(*host);
-    return found;
-  }
   // Clicks into `field` and replaces its text with `text`, not leaving it.
   static void TypeInto(ppEditTextField& field, const char16_t* text) {
     plat::LayerClock::Advance(1000);
@@ -111,11 +98,38 @@ class TypedValueSaveTest : public apptest::StartedProgramTest {
     plat::HeadlessDriver::Reset();
     Start(plan.string());
   }
+  // The custom worktop's width in `plan` opened again; 0 without the worktop.
+  float WorktopWidthOpening(const fs::path& plan) {
+    StartAgainOn(plan);
+    return Worktop() != nullptr ? Worktop()->dimensions.x : 0.0f;
+  }
+  // The price list shown and its VAT/Tax line's panel, with a click on the bar's VAT/Tax button.
+  void ShowVatLinePanel() {
+    app_->DocumentWindow()->ViewBar()->SelectViewByIndex(5);  // the price list, as F8 shows it
+    plat::HeadlessDriver::RunUntilIdle();
+    zelvproCalculatorButtons* bar = zelvproCalculatorButtons::Current();
+    ASSERT_NE(bar, nullptr);
+    plat::RECT r{};
+    bar->Button(4)->GetWindowFrame(&r);  // VAT/Tax
+    plat::POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    plat::ClientToScreen(bar->GetHWND(), &middle);
+    plat::Desktop::Click(middle);
+    plat::HeadlessDriver::RunUntilIdle();
+  }
+  // The autosave run by the program's loop, as its timer runs it; answers whether it wrote the file.
+  bool AutoSaved() {
+    const fs::path autoSave = demo_.Folder() / "AutoSave.qxf";
+    fs::remove(autoSave);
+    RunThroughTheFrame({[&] {
+      plat::PostMessageA(app_->DocumentWindow()->GetHWND(), plat::WM_COMMAND, zelvproWindow::kWriteAutoSave,
+                         0);
+    }});
+    return fs::exists(autoSave);
+  }
   // The custom worktop dropped into the middle of the room, selected, its panel showing.
   zelvproElement* DropWorktop() {
     Send(zelvproViewBar::kTopViewCommand);
-    zelvproTopCanvas* plan = zelvproEditorScroller::MainCanvas();
-    if (plan == nullptr) return nullptr;
+    if (zelvproEditorScroller::MainCanvas() == nullptr) return nullptr;
     DropFromPalette("Worktops", "VH-WT", apptest::RoomFloorPoint(0.5f, 0.5f));
     return Worktop();
   }
@@ -149,47 +163,34 @@ TEST_F(TypedValueSaveTest, CtrlSTakesTheWorktopsTypedWidthAndCtrlQThenEndsWithou
   Start(plan.string());
   zelvproElement* worktop = DropWorktop();
   ASSERT_NE(worktop, nullptr) << "the custom worktop's drop";
-  ppEditTextField* width = FieldBoundTo("XDim");
+  ppEditTextField* width = apptest::FieldBoundTo("XDim");
   ASSERT_NE(width, nullptr) << "the worktop's panel has no Width";
-  const float before = worktop->dimensions.x;
-  ASSERT_NE(before, 500.0f);
+  ASSERT_NE(worktop->dimensions.x, 500.0f);
   Send(zelvproWindow::kSave);
   ASSERT_FALSE(DocumentRecordFile->IsModified());
 
   TypeInto(*width, u"500");
   ASSERT_TRUE(width->IsEdited());
   ASSERT_EQ(plat::GetFocus(), width->EditControl());
-  std::vector<std::function<void()>> keys = CtrlKey('S');
-  RunThroughTheFrame(keys);
+  RunThroughTheFrame(CtrlKey('S'));
   EXPECT_EQ(worktop->dimensions.x, 500.0f) << "Ctrl+S took the typed width";
   EXPECT_FALSE(DocumentRecordFile->IsModified()) << "and saved it";
   // The write built the worktop's panel anew.
-  width = FieldBoundTo("XDim");
+  width = apptest::FieldBoundTo("XDim");
   ASSERT_NE(width, nullptr);
   EXPECT_EQ(std::u16string(width->GetControlText()).rfind(u"500", 0), 0u) << "the panel shows the width";
 
   EXPECT_TRUE(RunThroughTheFrame(CtrlKey('Q'))) << "Ctrl+Q ended the program";
   EXPECT_EQ(questions_, 0) << "Exit asked about a change already saved";
 
-  StartAgainOn(plan);
-  ASSERT_NE(Worktop(), nullptr);
-  EXPECT_EQ(Worktop()->dimensions.x, 500.0f) << "the file holds the typed width";
+  EXPECT_EQ(WorktopWidthOpening(plan), 500.0f) << "the file holds the typed width";
 }
 
 TEST_F(TypedValueSaveTest, CtrlSTakesTheVatLinesTypedPercentageInThePriceList) {
   const fs::path plan = DemoPlan();
   Start(plan.string());
-  app_->DocumentWindow()->ViewBar()->SelectViewByIndex(5);  // the price list, as F8 shows it
-  plat::HeadlessDriver::RunUntilIdle();
-  zelvproCalculatorButtons* bar = zelvproCalculatorButtons::Current();
-  ASSERT_NE(bar, nullptr);
-  plat::RECT r{};
-  bar->Button(4)->GetWindowFrame(&r);  // VAT/Tax
-  plat::POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  plat::ClientToScreen(bar->GetHWND(), &middle);
-  plat::Desktop::Click(middle);
-  plat::HeadlessDriver::RunUntilIdle();
-  ppEditTextField* percent = FieldBoundTo("discountPct");
+  ASSERT_NO_FATAL_FAILURE(ShowVatLinePanel());
+  ppEditTextField* percent = apptest::FieldBoundTo("discountPct");
   ASSERT_NE(percent, nullptr) << "the VAT/Tax line's panel has no percentage";
   TypeInto(*percent, u"25");
   plat::Desktop::Key(plat::VK_RETURN, true);
@@ -199,7 +200,7 @@ TEST_F(TypedValueSaveTest, CtrlSTakesTheVatLinesTypedPercentageInThePriceList) {
   Send(zelvproWindow::kSave);
   ASSERT_FALSE(DocumentRecordFile->IsModified());
 
-  percent = FieldBoundTo("discountPct");
+  percent = apptest::FieldBoundTo("discountPct");
   ASSERT_NE(percent, nullptr);
   TypeInto(*percent, u"30");
   ASSERT_TRUE(percent->IsEdited());
@@ -222,7 +223,7 @@ TEST_F(TypedValueSaveTest, CtrlOAsksAboutTheTypedWidthAndYesSavesIt) {
   zelvproElement* worktop = DropWorktop();
   ASSERT_NE(worktop, nullptr);
   Send(zelvproWindow::kSave);
-  ppEditTextField* width = FieldBoundTo("XDim");
+  ppEditTextField* width = apptest::FieldBoundTo("XDim");
   ASSERT_NE(width, nullptr);
   TypeInto(*width, u"700");
   RunThroughTheFrame(CtrlKey('O'), zelvproWarningDialog::kYes);
@@ -232,9 +233,7 @@ TEST_F(TypedValueSaveTest, CtrlOAsksAboutTheTypedWidthAndYesSavesIt) {
 
   EXPECT_TRUE(RunThroughTheFrame(CtrlKey('Q')));
   EXPECT_EQ(questions_, 0);
-  StartAgainOn(plan);
-  ASSERT_NE(Worktop(), nullptr);
-  EXPECT_EQ(Worktop()->dimensions.x, 700.0f) << "the file holds the typed width";
+  EXPECT_EQ(WorktopWidthOpening(plan), 700.0f) << "the file holds the typed width";
 }
 
 // The autosave comes unasked: a field being typed in keeps its text and the plan and the price list
@@ -244,19 +243,14 @@ TEST_F(TypedValueSaveTest, TheAutoSaveLeavesAFieldBeingTypedInAsItIs) {
   Start(DemoPlan().string());
   zelvproElement* worktop = DropWorktop();
   ASSERT_NE(worktop, nullptr);
-  ppEditTextField* width = FieldBoundTo("XDim");
+  ppEditTextField* width = apptest::FieldBoundTo("XDim");
   ASSERT_NE(width, nullptr);
   const float before = worktop->dimensions.x;
   TypeInto(*width, u"800");
   ASSERT_TRUE(DocumentRecordFile->IsModified()) << "the drop";
-  const fs::path autoSave = demo_.Folder() / "AutoSave.qxf";
-  fs::remove(autoSave);
-  RunThroughTheFrame({[&] {
-    plat::PostMessageA(app_->DocumentWindow()->GetHWND(), plat::WM_COMMAND, zelvproWindow::kWriteAutoSave, 0);
-  }});
-  EXPECT_TRUE(fs::exists(autoSave)) << "the autosave ran";
+  EXPECT_TRUE(AutoSaved()) << "the autosave ran";
   EXPECT_EQ(worktop->dimensions.x, before) << "the autosave wrote the half-typed width";
-  ASSERT_EQ(FieldBoundTo("XDim"), width) << "the autosave built the worktop's panel anew";
+  ASSERT_EQ(apptest::FieldBoundTo("XDim"), width) << "the autosave built the worktop's panel anew";
   EXPECT_TRUE(width->IsEdited());
   EXPECT_EQ(std::u16string(width->GetControlText()), u"800");
   EXPECT_EQ(plat::GetFocus(), width->EditControl()) << "the field keeps the keyboard";
@@ -265,26 +259,13 @@ TEST_F(TypedValueSaveTest, TheAutoSaveLeavesAFieldBeingTypedInAsItIs) {
   plat::HeadlessDriver::RunUntilIdle();
   EXPECT_EQ(worktop->dimensions.x, 800.0f) << "leaving the field writes it";
 
-  app_->DocumentWindow()->ViewBar()->SelectViewByIndex(5);
-  plat::HeadlessDriver::RunUntilIdle();
-  zelvproCalculatorButtons* bar = zelvproCalculatorButtons::Current();
-  ASSERT_NE(bar, nullptr);
-  plat::RECT r{};
-  bar->Button(4)->GetWindowFrame(&r);
-  plat::POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  plat::ClientToScreen(bar->GetHWND(), &middle);
-  plat::Desktop::Click(middle);
-  plat::HeadlessDriver::RunUntilIdle();
-  ppEditTextField* percent = FieldBoundTo("discountPct");
+  ASSERT_NO_FATAL_FAILURE(ShowVatLinePanel());
+  ppEditTextField* percent = apptest::FieldBoundTo("discountPct");
   ASSERT_NE(percent, nullptr);
   const double vat = VatPercent();
   TypeInto(*percent, u"12");
-  fs::remove(autoSave);
-  RunThroughTheFrame({[&] {
-    plat::PostMessageA(app_->DocumentWindow()->GetHWND(), plat::WM_COMMAND, zelvproWindow::kWriteAutoSave, 0);
-  }});
-  EXPECT_TRUE(fs::exists(autoSave));
-  ASSERT_EQ(FieldBoundTo("discountPct"), percent) << "the autosave built the line panel anew";
+  EXPECT_TRUE(AutoSaved());
+  ASSERT_EQ(apptest::FieldBoundTo("discountPct"), percent) << "the autosave built the line panel anew";
   EXPECT_TRUE(percent->IsEdited());
   EXPECT_EQ(std::u16string(percent->GetControlText()), u"12");
   EXPECT_EQ(VatPercent(), vat);

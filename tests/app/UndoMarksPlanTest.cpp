@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PaletteGroups.h"
+#include "PanelFields.h"
 #include "PlanUnits.h"
 #include "RoomFloorPoint.h"
 #include "StartedProgram.h"
@@ -26,9 +27,7 @@
 #include "catalogue/records/RecordField.h"
 #include "catalogue/records/zelvproDocFil.h"
 #include "controls/ppConfigPanel.h"
-#include "controls/ppConfigTab.h"
 #include "controls/ppConfigurator.h"
-#include "controls/ppEditTextField.h"
 #include "controls/ppPopupSelector.h"
 #include "elements/base/ElementChildren.h"
 #include "elements/base/ElementKinds.h"
@@ -38,7 +37,6 @@
 #include "elements/base/zelvproCanvas.h"
 #include "elements/base/zelvproTopCanvas.h"
 #include "framework/ppMouseTask.h"
-#include "framework/ppPropertyDataUnit.h"
 #include "framework/ppRegion.h"
 #include "framework/ppTask.h"
 #include "room/qxNewRoomCanvas.h"
@@ -96,22 +94,24 @@ class UndoMarksPlanTest : public apptest::StartedProgramTest {
     std::printf("[ measured ] %-34s on the %s history: marked done %d, undone %d, redone %d\n", step.what,
                 onRoom ? "room's" : "plan's", done, undone, redone);
   }
+  void WalkAll(const std::vector<Step>& steps) {
+    for (size_t i = 0; i < steps.size() && !HasFatalFailure(); ++i) Walk(steps[i]);
+  }
 
   // ---- The plan views.
-  // The middle of `unit`'s outline.
-  static plat::POINT Middle(zelvproElement& unit) {
-    plat::RECT r{};
-    unit.NewFrameRegion()->GetBounds(&r);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  }
+  static plat::POINT Middle(zelvproElement& unit) { return apptest::MiddleOf(unit); }
   // `unit` dragged by the middle of its outline to `fx`, `fz` of the way across the room's floor.
   void DragTo(zelvproElement& unit, float fx, float fz) {
     plat::LayerClock::Advance(2000);  // no double click with the press before
     DragInFrame(DocumentPointInFrame(Middle(unit)), DocumentPointInFrame(apptest::RoomFloorPoint(fx, fz)));
     plat::LayerClock::Advance(2000);
   }
-  static void Key(int32_t key, bool down) {
-    plat::Desktop::Key(key, down);
+  // `act` done with Alt held, which makes a drag copy.
+  static void WithAlt(const std::function<void()>& act) {
+    plat::Desktop::Key(plat::VK_MENU, true);
+    plat::HeadlessDriver::RunUntilIdle();
+    act();
+    plat::Desktop::Key(plat::VK_MENU, false);
     plat::HeadlessDriver::RunUntilIdle();
   }
   // The unit that the last drop or paste left selected in the plan; null when none or several.
@@ -126,13 +126,8 @@ class UndoMarksPlanTest : public apptest::StartedProgramTest {
   // The accessories standing on the plan's units.
   std::vector<zelvproElement*> Accessories() const {
     std::vector<zelvproElement*> out;
-    std::function<void(const ppView&)> walk = [&](const ppView& view) {
-      ForEachChildElement(view, [&](zelvproElement* e) {
-        if (e->kind == ElementKinds::kAccessory) out.push_back(e);
-        walk(*e);
-      });
-    };
-    walk(Plan());
+    for (zelvproElement* e : apptest::ElementsUnder(Plan()))
+      if (e->kind == ElementKinds::kAccessory) out.push_back(e);
     return out;
   }
   // Midnight, the fifth finish of the palette's finishes group, dragged from the strip onto `at`
@@ -153,34 +148,6 @@ class UndoMarksPlanTest : public apptest::StartedProgramTest {
         reinterpret_cast<intptr_t>(chain), reinterpret_cast<intptr_t>(&Plan())));
     ASSERT_NE(task, nullptr);
     DragWithTask(task, Middle(unit), 60, 60);
-  }
-  // A click in the panel's edit field bound to `property`, `text` typed over its text and Return.
-  static void TypeInPanel(const char* property, const char* text) {
-    ppEditTextField* edit = nullptr;
-    if (ppConfigurator* configurator = ppConfigurator::Host())
-      for (ppConfigTab* tab : configurator->Tabs())
-        for (ppField* f = tab->Panel() != nullptr ? tab->Panel()->FirstField() : nullptr; f != nullptr;
-             f = f->NextField())
-          if (auto* unit = dynamic_cast<ppPropertyDataUnit*>(f->DataUnit());
-              unit != nullptr && std::string(unit->Binding().Name().c_str()) == property)
-            edit = dynamic_cast<ppEditTextField*>(f);
-    ASSERT_NE(edit, nullptr) << property;
-    plat::RECT frame{};
-    edit->GetWindowFrame(&frame);
-    plat::POINT at{frame.right - 10, (frame.top + frame.bottom) / 2};
-    plat::ClientToScreen(edit->GetHWND(), &at);
-    plat::Desktop::Click(at);
-    plat::HeadlessDriver::RunUntilIdle();
-    plat::SendMessageA(edit->EditControl(), plat::EM_SETSEL, 0, -1);
-    for (const char* c = text; *c != 0; ++c) {
-      plat::Desktop::Key(*c, true);
-      plat::Desktop::Key(*c, false);
-      plat::HeadlessDriver::RunUntilIdle();
-    }
-    plat::Desktop::Key(plat::VK_RETURN, true);
-    plat::Desktop::Key(plat::VK_RETURN, false);
-    plat::HeadlessDriver::RunUntilIdle();
-    plat::LayerClock::Advance(2000);
   }
 
   // ---- The 3D view.
@@ -206,18 +173,12 @@ class UndoMarksPlanTest : public apptest::StartedProgramTest {
   // The straight face across the room's top (running +x), which the openings go into.
   const WallEdge* BackFace() const {
     const WallEdge* back = nullptr;
-    std::function<void(const ppView&)> walk = [&](const ppView& view) {
-      ForEachChildElement(view, [&](zelvproElement* e) {
-        if (auto* w = dynamic_cast<qxWallElement*>(e)) {
-          const WallEdge& edge = w->Edge();
-          if (edge.segment != nullptr && !edge.arched && edge.start.z == edge.end.z &&
-              edge.end.x > edge.start.x && (back == nullptr || edge.start.z < back->start.z))
-            back = &edge;
-        }
-        walk(*e);
-      });
-    };
-    walk(Room());
+    for (qxWallElement* w : apptest::WallsUnder(Room())) {
+      const WallEdge& edge = w->Edge();
+      if (edge.segment != nullptr && !edge.arched && edge.start.z == edge.end.z &&
+          edge.end.x > edge.start.x && (back == nullptr || edge.start.z < back->start.z))
+        back = &edge;
+    }
     return back;
   }
   // A straight wall of the room with nothing standing in it (a wall holding a door or a window is not
@@ -307,12 +268,7 @@ TEST_F(UndoMarksPlanTest, EveryStepUndoneOrRedoneAfterASaveMarksThePlanAndNothin
          ASSERT_NE(base, nullptr);
        }},
       {"plan move", plan, [&] { DragTo(*base, 0.4f, 0.4f); }},
-      {"Alt-drag copy in the plan", plan,
-       [&] {
-         Key(plat::VK_MENU, true);
-         DragTo(*base, 0.6f, 0.6f);
-         Key(plat::VK_MENU, false);
-       }},
+      {"Alt-drag copy in the plan", plan, [&] { WithAlt([&] { DragTo(*base, 0.6f, 0.6f); }); }},
       {"turn button", plan,
        [&] {
          apptest::ClickUnit(*base);
@@ -353,7 +309,7 @@ TEST_F(UndoMarksPlanTest, EveryStepUndoneOrRedoneAfterASaveMarksThePlanAndNothin
       {"panel write", plan,
        [&] {
          apptest::ClickUnit(*worktop);
-         TypeInPanel("XDim", "1500");
+         apptest::TypeInPanel("XDim", "1500");
        }},
       {"configurable unit drop", plan,
        [&] {
@@ -364,12 +320,7 @@ TEST_F(UndoMarksPlanTest, EveryStepUndoneOrRedoneAfterASaveMarksThePlanAndNothin
       {"configurable unit move", plan, [&] { DragTo(*configurable, 0.75f, 0.6f); }},
       {"finish in the plan", plan, [&] { DropMidnight(DocumentPointInFrame(Middle(*drawers))); }},
       {"3D move", view3D, [&] { Drag3D(*drawers, 120); }},
-      {"Alt-drag copy in 3D", view3D,
-       [&] {
-         Key(plat::VK_MENU, true);
-         Drag3D(*drawers, 250);
-         Key(plat::VK_MENU, false);
-       }},
+      {"Alt-drag copy in 3D", view3D, [&] { WithAlt([&] { Drag3D(*drawers, 250); }); }},
       {"finish in 3D", view3D, [&] { DropMidnight(FrontOf(*drawers)); }},
       {"wall drag", roomDesign,
        [&] {
@@ -396,10 +347,7 @@ TEST_F(UndoMarksPlanTest, EveryStepUndoneOrRedoneAfterASaveMarksThePlanAndNothin
       {"window drop", roomDesign, [&] { DropOnTheBackWall("Openings", "VH-WN120", 0.5f); }},
       {"pillar drop", roomDesign, [&] { DropOnTheBackWall("Structures", "VH-PIL", 0.8f); }},
   };
-  for (const Step& step : steps) {
-    Walk(step);
-    if (HasFatalFailure()) return;
-  }
+  WalkAll(steps);
 }
 
 // A room made of walls and a wall piece, chosen in the room panel's shape box: the piece dragged by its
@@ -411,16 +359,12 @@ TEST_F(UndoMarksPlanTest, AWallPieceMovedAndStretchedUndoneOrRedoneAfterASaveMar
   // The room's wall piece, in whichever container of the room it stands; null when none.
   const auto piece = [&]() -> zelvproWall* {
     zelvproWall* found = nullptr;
-    std::function<void(const ppView&)> walk = [&](const ppView& view) {
-      ForEachChildElement(view, [&](zelvproElement* e) {
-        if (auto* wall = dynamic_cast<zelvproWall*>(e)) found = wall;
-        walk(*e);
-      });
-    };
-    walk(Room());
+    for (zelvproElement* e : apptest::ElementsUnder(Room()))
+      if (auto* wall = dynamic_cast<zelvproWall*>(e)) found = wall;
     return found;
   };
-  const auto handle = [&](zelvproWall& wall) {
+  const auto handle = [](zelvproElement& piece) {
+    auto& wall = static_cast<zelvproWall&>(piece);
     for (size_t i = 0; i < wall.snapPoints.size(); ++i)
       if (wall.snapPoints[i].code == zelvproWall::kEndHandle) {
         const plat::RECT r = wall.GetHandleRect(int32_t(i));
@@ -428,6 +372,14 @@ TEST_F(UndoMarksPlanTest, AWallPieceMovedAndStretchedUndoneOrRedoneAfterASaveMar
       }
     ADD_FAILURE() << "the wall piece has no end handle";
     return plat::POINT{};
+  };
+  // The wall piece dragged from `from` on it `by` pixels down and right.
+  const auto dragPiece = [&](plat::POINT (*from)(zelvproElement&), int32_t by) {
+    zelvproWall* wall = piece();
+    ASSERT_NE(wall, nullptr) << "the wall piece left the room";
+    const plat::POINT at = from(*wall);
+    plat::LayerClock::Advance(2000);
+    DragInFrame(DocumentPointInFrame(at), DocumentPointInFrame({at.x + by, at.y + by}));
   };
   const int32_t roomDesign = zelvproViewBar::kRoomDesignCommand;
   Send(roomDesign);
@@ -444,27 +396,10 @@ TEST_F(UndoMarksPlanTest, AWallPieceMovedAndStretchedUndoneOrRedoneAfterASaveMar
   plat::HeadlessDriver::RunUntilIdle();
   ASSERT_NE(piece(), nullptr) << "the room has no wall piece";
   const std::vector<Step> steps = {
-      {"wall-piece move", roomDesign,
-       [&] {
-         zelvproWall* wall = piece();
-         ASSERT_NE(wall, nullptr) << "the wall piece left the room";
-         const plat::POINT at = Middle(*wall);
-         plat::LayerClock::Advance(2000);
-         DragInFrame(DocumentPointInFrame(at), DocumentPointInFrame({at.x + 15, at.y + 15}));
-       }},
-      {"wall-piece end drag", roomDesign,
-       [&] {
-         zelvproWall* wall = piece();
-         ASSERT_NE(wall, nullptr) << "the wall piece left the room";
-         const plat::POINT at = handle(*wall);
-         plat::LayerClock::Advance(2000);
-         DragInFrame(DocumentPointInFrame(at), DocumentPointInFrame({at.x + 30, at.y + 30}));
-       }},
+      {"wall-piece move", roomDesign, [&] { dragPiece(Middle, 15); }},
+      {"wall-piece end drag", roomDesign, [&] { dragPiece(handle, 30); }},
   };
-  for (const Step& step : steps) {
-    Walk(step);
-    if (HasFatalFailure()) return;
-  }
+  WalkAll(steps);
 }
 
 // The user's order: an edit, Ctrl+S, Ctrl+Z, Ctrl+S. The second save writes the changed bit beside the

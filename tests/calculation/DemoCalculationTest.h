@@ -99,6 +99,21 @@ class DemoCalculationTest : public tvtest::TopViewTest {
     for (const Line& l : Lines()) out.emplace_back(l.type, l.unit, l.total);
     return out;
   }
+  // A line the price list's buttons add: its type and id, at the end.
+  void AddUserLine(int32_t type, int32_t id) {
+    calc_->BeginAccess();
+    calc_->ClearRecordBuffer(nullptr);
+    calc_->SetFieldValue(Calc::kType, ppParameter(type), nullptr);
+    calc_->SetFieldValue(Calc::kRecordId, ppParameter(id), nullptr);
+    calc_->InsertRecordAt(-1, nullptr);
+    calc_->SaveToBlob();
+  }
+  // A money field of line `line`, in whole units; -1 without the line.
+  double Money(int32_t line, const char* field) {
+    if (line < 0) return -1.0;
+    calc_->ReadRecordAt(line, nullptr);
+    return ppMoney::FromRaw(RecordField(*calc_, field).MoneyRaw(calc_->GetRecordBuffer())).ToDouble();
+  }
   // A field of line `index` of the list as the list shows it.
   std::string Shown(int32_t index, const char* field) {
     calc_->BeginAccess();

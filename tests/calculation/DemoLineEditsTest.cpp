@@ -4,6 +4,7 @@
 // own unit on its line and in the order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -47,10 +48,6 @@ class DemoLineEditsTest : public DemoCalculationTest {
     return -1;
   }
   int32_t Long(const char* b, const char* field) { return RecordField(*calc_, field).Long(b); }
-  double Money(int32_t line, const char* field) {
-    calc_->ReadRecordAt(line, nullptr);
-    return ppMoney::FromRaw(RecordField(*calc_, field).MoneyRaw(calc_->GetRecordBuffer())).ToDouble();
-  }
   double Total() { return Money(LineOf(Calc::kTotalLine), "total"); }
   // What the line panel's field does with typed text: the line's property written.
   void Type(int32_t line, const char* field, const char16_t* text) {
@@ -63,15 +60,6 @@ class DemoLineEditsTest : public DemoCalculationTest {
   std::string PercentShown(int32_t line) {
     calc_->GoToItem(line);
     return calc_->GetValue(calc_->IndexOf("discountPct")).AsString().c_str();
-  }
-  // A line the price list's buttons add: its type and a fresh id, at the end.
-  void AddUserLine(int32_t type, int32_t id) {
-    calc_->BeginAccess();
-    calc_->ClearRecordBuffer(nullptr);
-    calc_->SetFieldValue(Calc::kType, ppParameter(type), nullptr);
-    calc_->SetFieldValue(Calc::kRecordId, ppParameter(id), nullptr);
-    calc_->InsertRecordAt(-1, nullptr);
-    calc_->SaveToBlob();
   }
   static std::string Zero() { return std::string("0") + LocaleDecimalChar() + "00"; }
   // The line's own text as stored, wide.
@@ -87,10 +75,15 @@ class DemoLineEditsTest : public DemoCalculationTest {
   int32_t ColourNamed(const char* name) { return RecordWith(db_->ColorCatalogFile(), "name", name); }
   // The plan's lines as a save keeps them, and the plan made anew from `units` (top-view name and
   // number, `front` painted on the first) as an open makes it, its list holding what the save kept.
-  void SaveAndReopen(const std::vector<std::pair<const char*, int32_t>>& units, const char* front) {
+  // `pack`, when given, packs the lines in place of the save.
+  void SaveAndReopen(const std::vector<std::pair<const char*, int32_t>>& units, const char* front,
+                     const std::function<void(Handle)>& pack = {}) {
     Handle kept = nullptr;
     Vcon_HandleManager::MemNew(&kept, 0);
-    calc_->PackUserLines(kept);
+    if (pack)
+      pack(kept);
+    else
+      calc_->PackUserLines(kept);
     Reopen(kept, units, front);
     MemDispose(kept);
   }
@@ -125,6 +118,17 @@ class DemoLineEditsTest : public DemoCalculationTest {
     stored.SaveToBlob();
   }
   std::string Utf8(int32_t line) { return Vcon::Utf8FromUtf16(TextOf(line)); }
+  // A new plan of `name` numbered 1, painted `front` (when given), and a Base unit 40 numbered 2,
+  // its list built.
+  zelvproTopViewElement& PlaceBesideABase(const char* name, const char* front) {
+    placed_.clear();
+    calc_->DeleteAllLines();
+    zelvproTopViewElement& unit = PlaceNumbered(name, 1);
+    PlaceNumbered("B40", 2);
+    if (front != nullptr) unit.ApplyColorRecord(ColourNamed(front), db_.get(), -1);
+    Lines();
+    return unit;
+  }
 
   // `unit` taken out of the plan as a delete takes it (its lines lose it) and held aside; PutBack
   // puts the held units in again, in the order they went, as the delete's Undo does.
@@ -656,22 +660,13 @@ TEST_F(DemoLineEditsTest, AnEarlierPlansSkuLongFormOrUnitNameTextIsTheCatalogues
   // `name` (unit `unit`) with -10 %, built in `built`, painted `saved` and saved by the earlier code,
   // opened: the text the line was stored with, the one it shows, and the unit's typed text.
   const auto openEarlier = [&](const char* name, int32_t unit, const char* built, const char* saved) {
-    placed_.clear();
-    calc_->DeleteAllLines();
-    zelvproTopViewElement& element = PlaceNumbered(name, 1);
-    PlaceNumbered("B40", 2);
-    if (built != nullptr) element.ApplyColorRecord(ColourNamed(built), db_.get(), -1);
-    Lines();
+    zelvproTopViewElement& element = PlaceBesideABase(name, built);
     Type(LineOf(Calc::kCalculationItem, unit, 1), "discountPct", u"-10");
     Lines();
     Opened out;
     out.stored = Utf8(LineOf(Calc::kCalculationItem, unit, 1));
     if (saved != nullptr) element.ApplyColorRecord(ColourNamed(saved), db_.get(), -1);
-    Handle kept = nullptr;
-    Vcon_HandleManager::MemNew(&kept, 0);
-    PackAsEarlierCode(kept);
-    Reopen(kept, {{name, 1}, {"B40", 2}}, saved);
-    MemDispose(kept);
+    SaveAndReopen({{name, 1}, {"B40", 2}}, saved, [&](Handle kept) { PackAsEarlierCode(kept); });
     Lines();
     out.shown = Utf8(LineOf(Calc::kCalculationItem, unit, 1));
     out.typed = Vcon::Utf8FromUtf16(placed_.front()->LineText());
@@ -730,20 +725,14 @@ TEST_F(DemoLineEditsTest, ATextTypedOnAUnitsLineStaysTheUsersWhereverTheCatalogu
                         Case{"the unit's name, the price row gone", "Wall unit 60 cm", 0, true}}) {
     SCOPED_TRACE(c.step);
     settings.flags2 = c.flags2;
-    placed_.clear();
-    calc_->DeleteAllLines();
-    zelvproTopViewElement& unit = PlaceNumbered("W60", 1);
-    PlaceNumbered("B40", 2);
-    unit.ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
-    Lines();
+    PlaceBesideABase("W60", "Midnight");
     const Vcon::WString typed(Vcon::Utf16FromUtf8(c.typed));
     ASSERT_NE(TextOf(LineOf(Calc::kCalculationItem, w60, 1)), typed) << "the catalogue's text";
     Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", typed.c_str());
     Lines();
-    Handle kept = nullptr;
-    Vcon_HandleManager::MemNew(&kept, 0);
-    calc_->PackUserLines(kept);
-    if (c.rowGone) {
+    SaveAndReopen({{"W60", 1}, {"B40", 2}}, "Midnight", [&](Handle kept) {
+      calc_->PackUserLines(kept);
+      if (!c.rowGone) return;
       ppEmbeddedData stored(Calc::kLayout, *db_, kept, nullptr);
       stored.LoadFromBlob();
       ASSERT_EQ(stored.GetRecordCount(), 1);
@@ -751,9 +740,7 @@ TEST_F(DemoLineEditsTest, ATextTypedOnAUnitsLineStaysTheUsersWhereverTheCatalogu
       RecordField(stored, "priceID").SetLong(stored.GetRecordBuffer(), 999999);
       stored.WriteRecordAt(0, nullptr);
       stored.SaveToBlob();
-    }
-    Reopen(kept, {{"W60", 1}, {"B40", 2}}, "Midnight");
-    MemDispose(kept);
+    });
     Lines();
     EXPECT_EQ(Utf8(LineOf(Calc::kCalculationItem, w60, 1)), c.typed);
     EXPECT_EQ(Vcon::Utf8FromUtf16(placed_.front()->LineText()), c.typed);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "DemoCalculationTest.h"
@@ -20,15 +21,6 @@ class DemoServiceLineTest : public DemoCalculationTest {
   void TearDown() override {
     SetPriceListTable(nullptr);
     DemoCalculationTest::TearDown();
-  }
-  // A line the price list's buttons add: its type and id, at the end.
-  void AddUserLine(int32_t type, int32_t id) {
-    calc_->BeginAccess();
-    calc_->ClearRecordBuffer(nullptr);
-    calc_->SetFieldValue(Calc::kType, ppParameter(type), nullptr);
-    calc_->SetFieldValue(Calc::kRecordId, ppParameter(id), nullptr);
-    calc_->InsertRecordAt(-1, nullptr);
-    calc_->SaveToBlob();
   }
   // The index of the line with id `id` (the first of `type` for id 0); -1 when none.
   int32_t LineWith(int32_t id, int32_t type = 0) {
@@ -61,13 +53,12 @@ class DemoServiceLineTest : public DemoCalculationTest {
     }
     return -1;
   }
-  double Money(int32_t line, const char* field) {
-    if (line < 0) return -1.0;
-    calc_->ReadRecordAt(line, nullptr);
-    return ppMoney::FromRaw(RecordField(*calc_, field).MoneyRaw(calc_->GetRecordBuffer())).ToDouble();
-  }
   struct Sums {
     double line, subtotal, vat, total;
+    bool operator==(const Sums&) const = default;
+    friend void PrintTo(const Sums& s, std::ostream* os) {
+      *os << s.line << " " << s.subtotal << " " << s.vat << " " << s.total;
+    }
   };
   // The service line `id`'s total and the sums of the list, as last built.
   Sums SumsWith(int32_t id) {
@@ -106,7 +97,7 @@ class DemoServiceLineTest : public DemoCalculationTest {
 // Total follow, and so does the plan saved and opened again. A plan saved while a changed
 // quantity had left the line's total at two pieces opens with the total of three.
 TEST_F(DemoServiceLineTest, ATypedQuantityPricesAServiceLineTheSumsAfterItAndTheReopenedPlan) {
-  int32_t service = 9001;
+  constexpr int32_t service = 9001;
   Place("B40");
   Lines();
   AddUserLine(Calc::kItemService, service);
@@ -119,38 +110,24 @@ TEST_F(DemoServiceLineTest, ATypedQuantityPricesAServiceLineTheSumsAfterItAndThe
                  {"discountPct", ppParameter(u"-5")}});
   Type(9003, {{"discountPct", ppParameter(u"20")}});
   Lines();
-  Sums sums = SumsWith(service);
-  EXPECT_DOUBLE_EQ(sums.line, 665.0);
-  EXPECT_DOUBLE_EQ(sums.subtotal, 2160.0);
-  EXPECT_DOUBLE_EQ(sums.vat, 432.0);
-  EXPECT_DOUBLE_EQ(sums.total, 2592.0);
+  EXPECT_EQ(SumsWith(service), (Sums{665.0, 2160.0, 432.0, 2592.0}));
 
   Type(service, {{"pcs", ppParameter(u"3")}});
   EXPECT_DOUBLE_EQ(Money(LineWith(service), "total"), 997.5) << "the row, before the list is built";
+  const Sums three{997.5, 2492.5, 498.5, 2991.0};
   Lines();
-  sums = SumsWith(service);
-  EXPECT_DOUBLE_EQ(sums.line, 997.5);
-  EXPECT_DOUBLE_EQ(sums.subtotal, 2492.5);
-  EXPECT_DOUBLE_EQ(sums.vat, 498.5);
-  EXPECT_DOUBLE_EQ(sums.total, 2991.0);
+  EXPECT_EQ(SumsWith(service), three);
 
   SaveAndReopen({"B40"}, AsSaved);
   Lines();
-  service = IdNamed("Delivery");
-  sums = SumsWith(service);
-  EXPECT_DOUBLE_EQ(sums.line, 997.5) << "opened again";
-  EXPECT_DOUBLE_EQ(sums.total, 2991.0);
+  EXPECT_EQ(SumsWith(IdNamed("Delivery")), three) << "opened again";
 
   const RecordField type(*calc_, "type"), total(*calc_, "total");
   SaveAndReopen({"B40"}, [&](ppEmbeddedData&, char* b) {
     if (type.Long(b) == Calc::kItemService) total.SetMoneyRaw(b, 665 * 10000);
   });
   Lines();
-  service = IdNamed("Delivery");
-  sums = SumsWith(service);
-  EXPECT_DOUBLE_EQ(sums.line, 997.5) << "saved with the total of two pieces";
-  EXPECT_DOUBLE_EQ(sums.subtotal, 2492.5);
-  EXPECT_DOUBLE_EQ(sums.total, 2991.0);
+  EXPECT_EQ(SumsWith(IdNamed("Delivery")), three) << "saved with the total of two pieces";
 }
 
 // Service lines given a unit in their panel: Base unit 60 cm, priced by the catalogue (1,695.00) with
