@@ -462,6 +462,10 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::vector<uint8_t> StoredForm(char* b);
   // The write of step two for one field: no follow-up rule runs for it.
   void BaseWrite(int32_t field, const ppParameter& value);
+  // The line's total by its quantity, (price + discount) x pieces: null where the price or the
+  // discount amount is; WriteQuantityTotal base-writes it on the current line.
+  ppMoney QuantityTotal(char* b);
+  void WriteQuantityTotal();
   void UnitChanged();
   void DatabaseChanged();
   void TagChanged(const ppParameter& value, int32_t tagBefore);

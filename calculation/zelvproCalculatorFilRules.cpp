@@ -90,6 +90,12 @@ void zelvproCalculatorFil::BaseWrite(int32_t field, const ppParameter& value) {
   ppEmbeddedData::SetValue(field, value);
 }
 
+ppMoney zelvproCalculatorFil::QuantityTotal(char* b) {
+  return (Money(b, kPrice) + Money(b, kDiscount)) * AsAmount(Quantity(b, kPieces));
+}
+
+void zelvproCalculatorFil::WriteQuantityTotal() { BaseWrite(kTotal, ppParameter(QuantityTotal(record_))); }
+
 void zelvproCalculatorFil::FollowUp(int32_t index, const ppParameter& value, int32_t tagBefore,
                                     const Vcon::WString& articleBefore) {
   char* b = record_;
@@ -102,7 +108,7 @@ void zelvproCalculatorFil::FollowUp(int32_t index, const ppParameter& value, int
       break;
     case kOldPieces: {
       const DecimalNumber pieces = Quantity(b, kPieces);
-      BaseWrite(kTotal, ppParameter((Money(b, kPrice) + Money(b, kDiscount)) * AsAmount(pieces)));
+      WriteQuantityTotal();
       zelvproElement* element = BufferRefs(nullptr).element;
       if (element != nullptr && element->QuantityEditable()) element->SetElementQuantity(pieces);
       break;
@@ -110,8 +116,7 @@ void zelvproCalculatorFil::FollowUp(int32_t index, const ppParameter& value, int
     case kPieces:
       // The panel's quantity prices the line as the old whole-number one does; an element's quantity
       // follows only that one.
-      BaseWrite(kTotal,
-                ppParameter((Money(b, kPrice) + Money(b, kDiscount)) * AsAmount(Quantity(b, kPieces))));
+      WriteQuantityTotal();
       break;
     case kTag:
       TagChanged(value, tagBefore);
@@ -121,8 +126,7 @@ void zelvproCalculatorFil::FollowUp(int32_t index, const ppParameter& value, int
       const ppMoney price = Money(b, kPrice);
       BaseWrite(kDiscount,
                 ppParameter(price.MultipliedByFloatValue(Float(b, kDiscountPercent)).DividedByInt(100)));
-      BaseWrite(kTotal,
-                ppParameter((Money(b, kPrice) + Money(b, kDiscount)) * AsAmount(Quantity(b, kPieces))));
+      WriteQuantityTotal();
       break;
     }
     case kDiscount: {
@@ -130,14 +134,12 @@ void zelvproCalculatorFil::FollowUp(int32_t index, const ppParameter& value, int
       // field cannot tell from a real one.
       const ppMoney percent = Money(b, kDiscount).MultipliedByDouble(ppDouble(100.0)) / Money(b, kPrice);
       BaseWrite(kDiscountPercent, ppParameter(percent.IsNull() ? 0.0f : float(percent.ToDouble())));
-      BaseWrite(kTotal,
-                ppParameter((Money(b, kPrice) + Money(b, kDiscount)) * AsAmount(Quantity(b, kPieces))));
+      WriteQuantityTotal();
       break;
     }
     case kDiscountPercent:
       BaseWrite(kDiscount, ppParameter(PercentOf(Money(b, kPrice), Float(b, kDiscountPercent))));
-      BaseWrite(kTotal,
-                ppParameter((Money(b, kPrice) + Money(b, kDiscount)) * AsAmount(Quantity(b, kPieces))));
+      WriteQuantityTotal();
       break;
     case kOrderNumber:
       OrderNumberChanged(value, articleBefore);
@@ -245,5 +247,5 @@ void zelvproCalculatorFil::OrderNumberChanged(const ppParameter& value, const Vc
     break;
   }
   BaseWrite(kDiscount, ppParameter(PercentOf(Money(b, kPrice), Float(b, kDiscountPercent))));
-  BaseWrite(kTotal, ppParameter((Money(b, kPrice) + Money(b, kDiscount)) * AsAmount(Quantity(b, kPieces))));
+  WriteQuantityTotal();
 }

@@ -93,8 +93,8 @@ void zelvproCalculatorFil::AfterRead(char* buffer) {
   } else if (type == kItemService && unit == 0) {
     // Priced by hand: the total is the quantity's, also on a line saved while a changed quantity had
     // left its total behind. A line stored without an amount stays without one.
-    const ppMoney each = Money(b, kPrice) + Money(b, kDiscount);
-    if (!each.IsNull()) SetMoney(b, kTotal, ppMoney::FromDecimalNumber(Quantity(b, kPieces)) * each);
+    const ppMoney total = QuantityTotal(b);
+    if (!total.IsNull()) SetMoney(b, kTotal, total);
   }
   if (type >= kEmptyLine && type <= kNoteLine && type != kCalculationItem && type != kUnusedLine)
     SetText(b, kUnitDescription, Wide(b, kOtherText).Narrow());

@@ -159,15 +159,15 @@ bool ppEditTextField::CommitInput() {
   return true;
 }
 
-bool ppEditTextField::CommitFocusedField() {
+void ppEditTextField::CommitFocusedField() {
   const HWND focus = GetFocus();
   const HWND container = focus != nullptr ? GetParent(focus) : nullptr;
   auto* field =
       container != nullptr ? static_cast<ppEditTextField*>(GetPropA(container, kProperty)) : nullptr;
-  if (field == nullptr || field->EditControl() != focus) return true;
+  if (field == nullptr || field->EditControl() != focus) return;
   // A write that rebuilds the panels retires the field's panel rather than deleting it under us.
   BusyScope busy(field);
-  return field->CommitInput();
+  field->CommitInput();
 }
 
 void ppEditTextField::WriteControlText() {

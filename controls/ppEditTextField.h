@@ -57,9 +57,8 @@ class ppEditTextField : public ppInputField {
   bool IsEdited();
   // Commits the field whose edit control has the keyboard focus, as leaving it would: a save, an
   // order or a question about unsaved changes reached by a shortcut takes the value typed and not yet
-  // left (a shortcut takes no focus). Nothing is written when its text did not change. True when no
-  // field refused.
-  static bool CommitFocusedField();
+  // left (a shortcut takes no focus). Nothing is written when its text did not change.
+  static void CommitFocusedField();
 
   // ---- View and field operations.
   void SupervisorResized(int32_t dx, int32_t dy) override;

@@ -45,11 +45,10 @@ class DocumentFileOperations : public iDocumentLoader {
   // Packs the document, view values included, and writes it as the whole file `file` names; the
   // autosave file is deleted afterwards. File errors pass on; the previous file is then unchanged.
   void WriteFile(ppFileSpec& file);
-  // Save, SaveAs, AskSaveChanges and ExportOrderText first take the value typed into the focused edit
-  // field, as leaving the field does; the autosave leaves it as it is.
-  //
-  // WriteFile to the document's file; afterwards it has a file and is unmodified. A file error runs
-  // ReportSaveFailure instead. Answers whether the document's file was written.
+  // The value typed into the focused edit field first, as leaving the field takes it (so do SaveAs,
+  // AskSaveChanges and ExportOrderText; the autosave does not); then WriteFile to the document's file;
+  // afterwards it has a file and is unmodified. A file error runs ReportSaveFailure instead. Answers
+  // whether the document's file was written.
   bool Save();
   // The save dialog; "bmp" and "txt" export a picture or the article list and keep the document's
   // own file, anything else saves the document there. False when cancelled (the file record is

@@ -55,6 +55,13 @@ int32_t LongOf(ppDatafile& file, const char* name) {
   return RecordField(file, name).Long(file.GetRecordBuffer());
 }
 
+// The sets a load or paste built, in the order built (outer before inner): each makes the parts
+// its plan did not save, then, inner sets first, takes the finish its parts carry.
+void CompleteSets(const std::vector<zelvproTopGroupElement*>& sets) {
+  for (zelvproTopGroupElement* set : sets) set->MakeMissingParts();
+  for (auto at = sets.rbegin(); at != sets.rend(); ++at) (*at)->TakePartsOwnFinish();
+}
+
 std::vector<zelvproElement*> Children(const ppView& view) {
   std::vector<zelvproElement*> children;
   ForEachChildElement(view, [&](zelvproElement* child) { children.push_back(child); });
@@ -284,9 +291,7 @@ void zelvproTopCanvas::LoadPlan(ppDatafile& modules) {
     built[made->GetSaveId()] = made;
     if (auto* group = dynamic_cast<zelvproTopGroupElement*>(made)) groups.push_back(group);
   }
-  for (zelvproTopGroupElement* group : groups) group->MakeMissingParts();
-  // Inner sets first: a set reads the entries of its parts.
-  for (auto at = groups.rbegin(); at != groups.rend(); ++at) (*at)->TakePartsOwnFinish();
+  CompleteSets(groups);
   // Keyed children that followed an unkeyed one go in front, the later ones before the earlier ones.
   std::vector<ppView*> front, rest;
   bool onlyKeyedSoFar = true;
@@ -363,9 +368,7 @@ void zelvproTopCanvas::LoadDocumentModules(int32_t flag) {
     made[lastId] = element;
     if (auto* group = dynamic_cast<zelvproTopGroupElement*>(element)) groups.push_back(group);
   }
-  for (zelvproTopGroupElement* group : groups) group->MakeMissingParts();
-  // Inner sets first: a set reads the entries of its parts.
-  for (auto at = groups.rbegin(); at != groups.rend(); ++at) (*at)->TakePartsOwnFinish();
+  CompleteSets(groups);
 
   zelvproElement* head = holders != nullptr ? holders->Element() : nullptr;
   if (ppTask* paste = iElementTaskFactory::Current().NewPasteTask(this, holders, flag)) {
