@@ -1,6 +1,7 @@
 #include "calculation/CalculatorPacketTree.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "calculation/zelvproCalculatorFil.h"
@@ -12,8 +13,6 @@
 #include "catalogue/records/zelvproPriceFil.h"
 #include "calculation/CalculationCatalogViews.h"
 #include "catalogue/records/zelvproUnitFil.h"
-#include "elements/base/iElementHost.h"
-#include "elements/base/zelvproLayerPalette.h"
 
 namespace {
 
@@ -25,11 +24,6 @@ constexpr int32_t kColourless = 0x4;     // unit "flags": the unit has no colour
 const ppMoney kNoAmount = ppMoney::FromRaw(ppMoney::kNoValue);
 
 auto Key(const PacketEntry& e) { return std::tie(e.family, e.colour, e.tag, e.unit); }
-
-int32_t NextLineId() {
-  zelvproLayerPalette* palette = iElementHost::Current().LayerPalette();
-  return palette != nullptr ? palette->NextId() : 0;
-}
 
 }  // namespace
 
@@ -168,11 +162,31 @@ CalculatorPacketTree::PriceFound CalculatorPacketTree::LookupPrice(int32_t unit,
 }
 
 void CalculatorPacketTree::Emit(zelvproCalculatorFil& lines) {
+  GiveBackLeftPieces(lines);
   for (const auto& group : groups_) {
     for (const auto& candidate : group->candidates) {
       for (const PacketEntry* packet : candidate->Formed()) EmitLine(lines, *packet);
     }
-    for (const PacketEntry* entry : group->Left()) EmitLine(lines, *entry);
+  }
+}
+
+void CalculatorPacketTree::GiveBackLeftPieces(zelvproCalculatorFil& lines) {
+  // Pieces per source line, in line order; the lines have not moved since AddLine (the packet lines
+  // are appended after this).
+  std::map<int32_t, int64_t> pieces;
+  for (const auto& group : groups_)
+    for (const PacketEntry* entry : group->Left())
+      if (entry->linePosition >= 0) ++pieces[entry->linePosition];
+  const RecordField pcs(lines, "pcs");
+  char* b = lines.GetRecordBuffer();
+  for (const auto& [position, count] : pieces) {
+    if (position >= lines.GetRecordCount()) continue;
+    lines.ReadRecordAt(position, nullptr);
+    DecimalNumber quantity = pcs.Quantity(b);
+    quantity += DecimalNumber(count);
+    pcs.SetQuantity(b, quantity);
+    lines.WriteRecordAt(position, nullptr);
+    lines.ClaimLeftOverEdits(position);
   }
 }
 
@@ -218,6 +232,9 @@ void CalculatorPacketTree::EmitLine(zelvproCalculatorFil& lines, const PacketEnt
   lines.ClearBuffer();
   char* b = lines.GetRecordBuffer();
   auto setLong = [&](const char* name, int32_t value) { RecordField(lines, name).SetLong(b, value); };
+  // A packet line is selected, followed by its panel and found again after a write by its id, as
+  // every other priced line is.
+  setLong("id", lines.NewLineId());
   setLong("unitID", entry.unit);
   setLong("colorID", entry.colour);
   setLong("tag", entry.tag);
@@ -238,7 +255,7 @@ void CalculatorPacketTree::EmitLine(zelvproCalculatorFil& lines, const PacketEnt
   for (size_t at = 0; at + kIncludeWords <= includes.size(); at += kIncludeWords) {
     const int32_t unit = includes[at];
     const int32_t colour = includes[at + 1] != 0 ? includes[at + 1] : entry.colour;
-    setLong("id", NextLineId());
+    setLong("id", lines.NewLineId());
     setLong("unitID", unit);
     setLong("colorID", colour);
     const int32_t flags = UnitTexts(lines, unit, colour);

@@ -1,7 +1,9 @@
 // The packets of one catalogue database in one rebuild of the price list: the lines of units that
 // belong to a packet family are split into single pieces, grouped by family, colour and tag, formed
-// into the packets that give the lowest total price, and written back as packet lines and lines of
-// the units left over.
+// into the packets that give the lowest total price, and written back as packet lines. A piece that
+// goes into no packet goes back to the line it came from: a unit left out of every set keeps its own
+// line (its element, number, finishes, id, and the discount and text the user gave it), and its
+// included units stay counted once, on the lines its element made for them.
 //
 // A line gives up only its whole pieces: a quantity of 2.5 makes two entries and leaves 0.5 on the
 // line, so no part of a piece drops out of the bill. The search of each group is bounded (see
@@ -43,8 +45,9 @@ class CalculatorPacketTree {
   void AddLine(zelvproCalculatorFil& lines, int32_t position, char* buffer);
   // Groups the entries and chooses the packets of every group.
   void Resolve();
-  // Adds the lines of every group to `lines` through its unit pricing: each formed packet, then each
-  // unit left, with a line for each of the unit's included units.
+  // Gives every piece no packet took back to its source line, then adds a line for each formed
+  // packet (with a line for each of the packet unit's included units) through the unit pricing of
+  // `lines`. Every line it adds has an id of its own.
   void Emit(zelvproCalculatorFil& lines);
 
   // Packets a group's search may try to form (0: no bound); PacketGroup::kDefaultBudget unless set.
@@ -66,6 +69,7 @@ class CalculatorPacketTree {
   int32_t ColourGroupOf(int32_t colour);
   void MakeCandidates(PacketGroup& group);
   void EmitLine(zelvproCalculatorFil& lines, const PacketEntry& entry);
+  void GiveBackLeftPieces(zelvproCalculatorFil& lines);
   // "group" and "tcolorText" of the line in the current buffer of `lines` for unit `unit`; answers
   // the unit's "flags".
   int32_t UnitTexts(zelvproCalculatorFil& lines, int32_t unit, int32_t colour);

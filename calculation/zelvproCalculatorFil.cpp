@@ -249,6 +249,11 @@ int32_t zelvproCalculatorFil::HighestLineId() {
   return highest;
 }
 
+int32_t zelvproCalculatorFil::NewLineId() {
+  if (zelvproLayerPalette* palette = iElementHost::Current().LayerPalette()) return palette->NextId();
+  return HighestLineId() + 1;
+}
+
 int32_t zelvproCalculatorFil::AppendUserLines(Handle from) {
   ForgetKeptDiscounts();
   if (from == nullptr || MemGetSize(from) == 0) return 0;

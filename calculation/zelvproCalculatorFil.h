@@ -21,6 +21,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -302,6 +304,10 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   int32_t AppendUserLines(Handle from);
   // Drops the discounts AppendUserLines kept aside (the list was emptied for another document).
   void ForgetKeptDiscounts();
+  // Line i is a unit's own line that kept pieces no packet took: the discount and text of a kept
+  // line that an earlier version made for such a unit (a line of its own with no number, no element
+  // and no top-view record, of its unit, finish and tag) go to it.
+  void ClaimLeftOverEdits(int32_t i);
   // How many kept discounts wait for their line.
   int32_t KeptDiscounts() const { return int32_t(keptByKeys_.size()); }
 
@@ -326,6 +332,10 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // Tells the price list pane, once one listens (SetShowLastLine).
   void ShowLastLine() override;
   void SetShowLastLine(std::function<void()> pane) { showLastLine_ = std::move(pane); }
+
+  // An id for a new line: the layer palette's running number, which the plan's own lines take theirs
+  // from; without a palette (no document window) one above every id in use.
+  int32_t NewLineId();
 
   // The references of line i (empty outside the lines).
   const LineRefs& LineRefsAt(int32_t i) const { return refs_.At(i); }
@@ -509,5 +519,7 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::vector<DecimalNumber> keptLeft_;  // the pieces each kept line has still to serve
   std::unordered_multimap<uint64_t, size_t> keptByKeys_;
   std::unordered_multimap<int32_t, size_t> keptByNumber_;  // numbered units' own lines, taken or not
+  // Kept lines an earlier version made for units no packet took, by unit, colour and tag.
+  std::multimap<std::tuple<int32_t, int32_t, int32_t>, size_t> keptLeftOver_;
   CalculationCatalogViews views_;
 };

@@ -408,10 +408,12 @@ void zelvproCalculatorFil::BuildPacketLines() {
         ReadRecordAt(i, b);
         if (BufferRefs(b).db != db) continue;
         BuildLineTexts(b);
-        // A packet line of an earlier build is made again from its units.
-        if (packetField_ >= 0 && Long(b, packetField_) != 0)
+        // A packet line of an earlier build is made again from its units; its next contribution
+        // merges into it, so one made without an id (by an earlier version) takes one now.
+        if (packetField_ >= 0 && Long(b, packetField_) != 0) {
           SetQuantity(b, kPieces, DecimalNumber(0.0, 0));
-        else
+          if (Long(b, kRecordId) == 0) SetLong(b, kRecordId, NewLineId());
+        } else
           tree.AddLine(*this, i, b);
         WriteRecordAt(i, b);
       }

@@ -385,6 +385,33 @@ void zelvproCalculatorFil::KeepDiscount(char* line) {
   keptByKeys_.emplace(KeptDigest(line), kept_.size() - 1);
   if (Long(line, kNumber) != 0 && IsElementLineType(Long(line, kType)) && Long(line, kTopViewId) != 0)
     keptByNumber_.emplace(Long(line, kNumber), kept_.size() - 1);
+  // Before units left out of every packet kept their own lines, such a unit's piece had a line made
+  // for it from nothing: no number, no top-view record, not a packet line.
+  if (Long(line, kNumber) == 0 && IsElementLineType(Long(line, kType)) && Long(line, kTopViewId) == 0 &&
+      (packetField_ < 0 || Long(line, packetField_) == 0))
+    keptLeftOver_.emplace(std::tuple(Long(line, kUnitId), Long(line, kColorId), Long(line, kTag)),
+                          kept_.size() - 1);
+}
+
+void zelvproCalculatorFil::ClaimLeftOverEdits(int32_t i) {
+  if (keptLeftOver_.empty()) return;
+  char* n = scratch_;
+  ReadRecordAt(i, n);
+  const LineRefs nRefs = BufferRefs(n);
+  if (!IsOwnLine(n, nRefs)) return;
+  const auto [from, to] =
+      keptLeftOver_.equal_range(std::tuple(Long(n, kUnitId), Long(n, kColorId), Long(n, kTag)));
+  for (auto it = from; it != to; ++it) {
+    char* k = kept_[it->second];
+    if (k == nullptr || FindDatabase(Long(k, kDatabaseId)) != nRefs.db) continue;
+    const KeptEdits edits = TakeKeptEdits(it->second, n, nRefs);
+    PutMoney(*this, n, "discount", edits.discount);
+    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(edits.percent), n);
+    SetWide(n, kText, OwnLineText(n, nRefs));
+    WriteRecordAt(i, n);
+    unsaved_ = true;
+    return;
+  }
 }
 
 zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::ClaimKeptEdits(char* n, const LineRefs& nRefs,
@@ -479,6 +506,7 @@ void zelvproCalculatorFil::ForgetKeptDiscounts() {
   keptLeft_.clear();
   keptByKeys_.clear();
   keptByNumber_.clear();
+  keptLeftOver_.clear();
 }
 
 // ---- removing --------------------------------------------------------------------------------

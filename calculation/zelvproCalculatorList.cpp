@@ -220,6 +220,8 @@ int32_t zelvproCalculatorList::LineId(int32_t line) {
 }
 
 int32_t zelvproCalculatorList::FindLineById(int32_t id) {
+  // Headings, subtotals, the Total and the notes all have id 0: no line is found by it.
+  if (id == 0) return -1;
   const int32_t count = lineFile_->GetRecordCount();
   for (int32_t i = 0; i < count; ++i)
     if (LineId(i) == id) return i;
@@ -360,7 +362,8 @@ void zelvproCalculatorList::DeleteSelectedLine() {
     element->DetachFromSupervisor();
     delete element;
   }
-  const int32_t now = FindLineById(id);
+  // Taking the element out lowers its line's quantity and moves no line.
+  const int32_t now = id != 0 ? FindLineById(id) : (line < lineFile_->GetRecordCount() ? line : -1);
   if (now >= 0) lineFile_->DeleteRecordAt(now);
   lineFile_->SaveToBlob();
   iElementHost::Current().MarkDocumentModified();

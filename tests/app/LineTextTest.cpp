@@ -12,20 +12,25 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PanelFields.h"
+#include "PrintJob.h"
 #include "PlanUnits.h"
 #include "PriceListLines.h"
 #include "RoomFloorPoint.h"
 #include "StartedProgram.h"
 #include "calculation/zelvproCalculatorFil.h"
+#include "calculation/iPriceListPrintRecorder.h"
 #include "calculation/zelvproCalculatorList.h"
 #include "canvas/editor/zelvproEditorScroller.h"
+#include "canvas/editor/zelvproEditor.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/palette/zelvproElementPalette.h"
 #include "canvas/palette/zelvproElementPane.h"
 #include "canvas/palette/zelvproElementScroller.h"
+#include "canvas/window/zelvproEditorCanvas.h"
 #include "canvas/window/zelvproWindow.h"
 #include "catalogue/browser/qxCatalog.h"
 #include "catalogue/browser/qxNode.h"
@@ -240,16 +245,7 @@ class LineTextTest : public apptest::StartedProgramTest {
     ASSERT_NE(pane, nullptr);
     const int32_t line = OwnLine(*pane, unit);
     ASSERT_GE(line, 0) << "the unit has no line";
-    pane->ScrollBy(0, line - pane->FirstLine());
-    plat::HeadlessDriver::RunUntilIdle();
-    plat::RECT list{};
-    pane->GetListRect(&list);
-    plat::POINT row{list.left + 40,
-                    list.top + (line - pane->FirstLine()) * pane->LineHeight() + pane->LineHeight() / 2};
-    plat::ClientToScreen(pane->GetHWND(), &row);
-    plat::Desktop::Click(row);
-    plat::HeadlessDriver::RunUntilIdle();
-    plat::LayerClock::Advance(2000);
+    ClickRow(*pane, line);
     ASSERT_EQ(pane->SelectedLine(), line);
     ppConfigurator* host = ppConfigurator::Host();
     ASSERT_NE(host, nullptr);
@@ -273,6 +269,19 @@ class LineTextTest : public apptest::StartedProgramTest {
     Press(plat::VK_RETURN);
     plat::LayerClock::Advance(2000);
     Send(zelvproViewBar::kTopColourCommand);
+  }
+  // Line `line` of the price list view scrolled to and clicked, as the user selects it.
+  static void ClickRow(zelvproCalculatorList& pane, int32_t line) {
+    pane.ScrollBy(0, line - pane.FirstLine());
+    plat::HeadlessDriver::RunUntilIdle();
+    plat::RECT list{};
+    pane.GetListRect(&list);
+    plat::POINT row{list.left + 40,
+                    list.top + (line - pane.FirstLine()) * pane.LineHeight() + pane.LineHeight() / 2};
+    plat::ClientToScreen(pane.GetHWND(), &row);
+    plat::Desktop::Click(row);
+    plat::HeadlessDriver::RunUntilIdle();
+    plat::LayerClock::Advance(2000);
   }
   // Finish `item` of the palette's finishes group pressed in the strip, dragged and released on `at`
   // (document window pixels), as the user paints a unit.
@@ -703,6 +712,168 @@ TEST_F(LineTextTest, EditsOnAUnitsLineComeBackWithItWhenTheTaskThatTookItAwayIsU
   FiguresOf({}, "");
   Send(zelvproCanvas::kRedo);
   expectBack(dropped, given, "dropped, undone, the list shown, redone");
+}
+
+// A Wall unit 40 dropped alone into the demo's numbered plan (two of them make a set) has a line of its
+// own, as any unit: the line names the unit and carries its number in the list, on the printed list
+// and in the e-mailed order. Clicked in a list with tag headings, its text typed with Return and a
+// discount typed next land on it, and both come back with it when its delete is undone after the list
+// was shown, when its drop is undone and redone with the list shown between, and after a save and
+// reopen. A second Wall unit 40 makes the set, whose line's panel takes a text and a discount typed
+// after it in the same way.
+TEST_F(LineTextTest, ALoneWallUnit40HasItsOwnNumberedLineAndTheSetsLineKeepsItsPanel) {
+  const std::filesystem::path plan = DemoPlan();
+  Start(plan.string());
+  Send(zelvproViewBar::kTopColourCommand);
+  const std::string percent = "-10" + std::string(1, LocaleDecimalChar()) + "00";
+  zelvproElement* lone = Place("Wall", "VH-W40", {{0.5f, 0.5f}, {0.4f, 0.45f}, {0.6f, 0.55f}});
+  ASSERT_NE(lone, nullptr);
+  const Shown placed = LineOf(lone);
+  ASSERT_EQ(placed.lines, 1) << "the unit has no line of its own";
+  EXPECT_GT(placed.number, 0);
+  EXPECT_EQ(placed.number, NumberOf(lone));
+  EXPECT_NE(placed.id, 0);
+
+  // Clicked, a text typed with Return, then a discount: the panel stays on the unit's line.
+  const auto typeOnPanel = [&](int32_t line, const char* text, const char* discount) {
+    zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+    ASSERT_NE(pane, nullptr);
+    ClickRow(*pane, line);
+    ASSERT_EQ(pane->SelectedLine(), line);
+    apptest::TypeInPanel("ttext", text);
+    apptest::TypeInPanel("discountPct", discount);
+  };
+  // What the line panel's field bound to `property` shows.
+  const auto panelShows = [](const char* property) {
+    ppEditTextField* field = apptest::FieldBoundTo(property);
+    return field != nullptr ? Vcon::Utf8FromUtf16(field->GetControlText()) : std::string("no field");
+  };
+  const std::string text = "Wall unit 40 customer E";
+  Send(zelvproViewBar::kItemListCommand);
+  typeOnPanel(OwnLine(*zelvproCalculatorList::Current(), lone), text.c_str(), "-10");
+  EXPECT_EQ(panelShows("ttext"), text) << "the panel left the unit's line";
+  EXPECT_EQ(panelShows("discountPct"), percent) << "the panel left the unit's line";
+  Send(zelvproViewBar::kTopColourCommand);
+  const Figures typed = FiguresOf({lone}, text)[0];
+  EXPECT_EQ(typed.text, text);
+  EXPECT_EQ(typed.percent, percent);
+  EXPECT_DOUBLE_EQ(typed.total, 985.5);
+  const auto expectBack = [&](const char* step) {
+    SCOPED_TRACE(step);
+    ASSERT_NE(lone->GetSupervisor(), nullptr) << "the unit is not back";
+    const Figures now = FiguresOf({lone}, text)[0];
+    EXPECT_EQ(now.lines, 1);
+    EXPECT_EQ(now.text, text);
+    EXPECT_EQ(now.percent, percent);
+    EXPECT_DOUBLE_EQ(now.total, typed.total);
+    EXPECT_DOUBLE_EQ(now.listTotal, typed.listTotal);
+    EXPECT_EQ(LineOf(lone).number, NumberOf(lone));
+  };
+
+  apptest::ClickUnit(*lone);
+  Send(zelvproCanvas::kDelete);
+  ASSERT_EQ(lone->GetSupervisor(), nullptr);
+  FiguresOf({}, text);
+  Send(zelvproCanvas::kUndo);
+  expectBack("deleted, the list shown, undone");
+  Send(zelvproCanvas::kUndo);
+  ASSERT_EQ(lone->GetSupervisor(), nullptr) << "the drop was not undone";
+  FiguresOf({}, text);
+  Send(zelvproCanvas::kRedo);
+  expectBack("the drop undone, the list shown, redone");
+
+  // The order by e-mail names the unit's item by its number.
+  class Mail : public MailProvider {
+   public:
+    bool Hand(const MailMessage&, plat::HWND) override {
+      shoppingList = RecordField(*DocumentRecordFile, "xmlExport").WideText(DocumentRecordFile->Record());
+      return true;
+    }
+    Vcon::WString shoppingList;
+  } mail;
+  {
+    WindowPlanSteps steps(*app_->DocumentWindow());
+    DocumentFileOperations operations(*DocumentRecordFile, steps);
+    OrderDocument order(operations, *DocumentRecordFile, app_->DocumentWindow()->GetHWND());
+    ASSERT_TRUE(MailOrder(order, app_->Frame(), &mail));
+  }
+  const std::string item = std::to_string(NumberOf(lone)) + ": " + text + "</SalesItemName>";
+  EXPECT_NE(Vcon::Utf8FromUtf16(mail.shoppingList).find(item), std::string::npos)
+      << Vcon::Utf8FromUtf16(mail.shoppingList);
+
+  // Printed from the price list view: the unit's number on the row of its text.
+  Send(zelvproViewBar::kItemListCommand);
+  class Rows : public iPriceListPrintRecorder {
+   public:
+    void Font(const char*, int32_t, bool) override {}
+    void Text(const Vcon::WString& t, const plat::RECT& r, uint32_t) override {
+      texts.emplace_back(page, r.top, t);
+    }
+    void Rule(int32_t, int32_t, int32_t, int32_t) override {}
+    void Frame(const plat::RECT&) override {}
+    void Ellipse(const plat::RECT&, const ppRGBColor&) override {}
+    void Square(const plat::RECT&, const ppRGBColor&) override {}
+    void Picture(const plat::RECT&) override {}
+    void PageBreak() override { ++page; }
+    int32_t page = 1;
+    std::vector<std::tuple<int32_t, int32_t, Vcon::WString>> texts;
+  } printed;
+  zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+  ASSERT_NE(pane, nullptr);
+  pane->SetPrintRecorder(&printed);
+  plat::PrinterSetup setup;
+  setup.output = (std::filesystem::path(plan).parent_path() / "lone.pdf").string();
+  plat::HDC printer = plat::CreatePrinterDC(setup);
+  ASSERT_NE(printer, nullptr);
+  apptest::PrintEveryPage(printer, *app_->DocumentWindow()->EditorCanvasView()->Editor()->EditorScroller());
+  pane->SetPrintRecorder(nullptr);
+  bool numbered = false;
+  for (const auto& [page, top, t] : printed.texts) {
+    if (Vcon::Utf8FromUtf16(t) != text) continue;
+    for (const auto& [otherPage, otherTop, other] : printed.texts)
+      numbered = numbered || (otherPage == page && std::abs(otherTop - top) < 20 &&
+                              Vcon::Utf8FromUtf16(other) == std::to_string(NumberOf(lone)));
+  }
+  EXPECT_TRUE(numbered) << "the printed row has no number";
+  Send(zelvproViewBar::kTopColourCommand);
+
+  Send(zelvproWindow::kSave);
+  ASSERT_TRUE(app_->HandOver("\"" + plan.string() + "\""));
+  plat::HeadlessDriver::RunUntilIdle();
+  lone = UnitWithText(text);
+  ASSERT_NE(lone, nullptr) << "the text was lost when the plan was opened again";
+  expectBack("saved and opened again");
+
+  // A second Wall unit 40 beside it: the two make the set's line.
+  ASSERT_NE(Place("Wall", "VH-W40", {{0.3f, 0.6f}, {0.35f, 0.65f}, {0.65f, 0.4f}}), nullptr);
+  Send(zelvproViewBar::kItemListCommand);
+  const auto setLine = [&] {
+    zelvproCalculatorList* list = zelvproCalculatorList::Current();
+    Line& lines = list->LineFile();
+    lines.BeginAccess();
+    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+      lines.ReadRecordAt(i, nullptr);
+      if (RecordField(lines, "packet").Long(lines.GetRecordBuffer()) != 0) return i;
+    }
+    return -1;
+  };
+  int32_t set = setLine();
+  ASSERT_GE(set, 0) << "two Wall units 40 make no set";
+  typeOnPanel(set, "Set customer E", "-5");
+  set = setLine();
+  ASSERT_GE(set, 0);
+  const std::string minus5 = "-5" + std::string(1, LocaleDecimalChar()) + "00";
+  EXPECT_EQ(panelShows("ttext"), "Set customer E") << "the panel left the set's line";
+  EXPECT_EQ(panelShows("discountPct"), minus5) << "the panel left the set's line";
+  pane = zelvproCalculatorList::Current();
+  Line& lines = pane->LineFile();
+  lines.GoToItem(set);
+  EXPECT_EQ(lines.GetValue(lines.IndexOf("discountPct")).AsString(), minus5);
+  EXPECT_EQ(Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(lines.GetRecordBuffer())),
+            "Set customer E");
+  EXPECT_DOUBLE_EQ(ppMoney::FromRaw(RecordField(lines, "total").MoneyRaw(lines.GetRecordBuffer())).ToDouble(),
+                   1995.0 * 0.95);
+  Send(zelvproViewBar::kTopColourCommand);
 }
 
 }  // namespace

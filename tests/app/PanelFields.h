@@ -12,6 +12,7 @@
 #include "controls/ppConfigurator.h"
 #include "controls/ppEditTextField.h"
 #include "framework/ppPropertyDataUnit.h"
+#include "platform/Accelerator.h"
 #include "platform/Desktop.h"
 #include "platform/HeadlessDriver.h"
 #include "platform/LayerClock.h"
@@ -55,8 +56,15 @@ inline void TypeInPanel(const char* property, const char* text) {
   plat::HeadlessDriver::RunUntilIdle();
   plat::SendMessageA(edit->EditControl(), plat::EM_SETSEL, 0, -1);
   for (const char* c = text; *c != 0; ++c) {
-    plat::Desktop::Key(*c, true);
-    plat::Desktop::Key(*c, false);
+    if (*c >= '0' && *c <= '9') {
+      plat::Desktop::Key(*c, true);
+      plat::Desktop::Key(*c, false);
+    } else {
+      // Letters, signs and spaces come as the characters a keyboard layout gives them.
+      plat::Desktop::Key(plat::kVkOemMinus, true);
+      plat::Desktop::Char(char16_t(uint8_t(*c)));
+      plat::Desktop::Key(plat::kVkOemMinus, false);
+    }
     plat::HeadlessDriver::RunUntilIdle();
   }
   plat::Desktop::Key(plat::VK_RETURN, true);

@@ -232,7 +232,7 @@ TEST_F(CalculatorPacketTreeTest, PacketsOfSeveralKindsAreMixed) {
   EXPECT_EQ(bill, (std::vector<BillLine>{{bc_, 1, 1.0, 0}, {aa_, 1, 1.0, 0}}));
 }
 
-TEST_F(CalculatorPacketTreeTest, APacketUnitsIncludedUnitGetsALineWithTheNextRunningId) {
+TEST_F(CalculatorPacketTreeTest, APacketAndItsIncludedUnitsGetLinesWithTheNextRunningIds) {
   zelvproUnitFil& units = Db(1).UnitFile();
   units.ReadRecord(ab_, nullptr);
   const int32_t unpriced = Unit("Z");
@@ -246,16 +246,42 @@ TEST_F(CalculatorPacketTreeTest, APacketUnitsIncludedUnitGetsALineWithTheNextRun
   EXPECT_EQ(Bill(), (std::vector<BillLine>{{ab_, 1, 1.0, 0}, {unpriced, 1, 1.0, 0}, {included_, 1, 1.0, 0}}));
   Calc().BeginAccess();
   const int32_t last = Calc().GetRecordCount() - 1;
+  // The packet line takes the next id, and each of its included units the one after.
+  Calc().ReadRecordAt(last - 2, nullptr);
+  const char* line = Calc().GetRecordBuffer();
+  EXPECT_EQ(RecordField(Calc(), "unitID").Long(line), ab_);
+  EXPECT_EQ(RecordField(Calc(), "id").Long(line), 5);
   // An included unit without a price shows nothing of the packet line made before it.
   Calc().ReadRecordAt(last - 1, nullptr);
-  const char* line = Calc().GetRecordBuffer();
-  EXPECT_EQ(RecordField(Calc(), "id").Long(line), 5);
+  EXPECT_EQ(RecordField(Calc(), "id").Long(line), 6);
   EXPECT_EQ(RecordField(Calc(), "priceID").Long(line), 0);
   EXPECT_EQ(RecordField(Calc(), "ttext").WideText(line).Narrow(), "");
   Calc().ReadRecordAt(last, nullptr);
-  EXPECT_EQ(RecordField(Calc(), "id").Long(line), 6);
+  EXPECT_EQ(RecordField(Calc(), "id").Long(line), 7);
   EXPECT_EQ(RecordField(Calc(), "priceID").Long(line), prices_[included_]);
   EXPECT_EQ(RecordField(Calc(), "price").MoneyRaw(line), Amount(7.0).Raw());
+}
+
+// Three A on one line with a delivery time of its price (which a line made from the packet's entries
+// would not have): two go into the packet AA, the third goes back to its line, which stays the only
+// line of A, with its id.
+TEST_F(CalculatorPacketTreeTest, APieceNoPacketTakesGoesBackToTheLineItCameFrom) {
+  Price(aa_, 150.0);
+  AddLine({{"type", 1},
+           {"id", 41},
+           {"unitID", a_},
+           {"priceID", prices_[a_]},
+           {"price", Amount(100.0)},
+           {"delivery", 2},
+           {"pcs", DecimalNumber(3.0)},
+           {"databaseID", 1}},
+          {nullptr, &Db(1)});
+  RunPackets();
+  EXPECT_EQ(Bill(), (std::vector<BillLine>{{a_, 0, 1.0, 0}, {aa_, 1, 1.0, 0}}));
+  Calc().BeginAccess();
+  EXPECT_EQ(Calc().GetRecordCount(), 2);
+  Calc().ReadRecordAt(0, nullptr);
+  EXPECT_EQ(RecordField(Calc(), "id").Long(Calc().GetRecordBuffer()), 41);
 }
 
 TEST_F(CalculatorPacketTreeTest, AUnitInNoFamilyKeepsItsLine) {

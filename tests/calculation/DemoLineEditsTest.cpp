@@ -877,4 +877,163 @@ TEST_F(DemoLineEditsTest, UnitsSharingALineGetItsDiscountBackWhenTheirDeleteIsUn
   EXPECT_DOUBLE_EQ(pieces(), 2.0);
 }
 
+// A Wall unit 40 placed alone (two of them make the set "Wall unit set 2 x 40 cm") keeps its own
+// line, as any unit does: its element, its number, its article and price, and the discount and
+// text typed on it through a delete undone after a rebuild (twice, as Undo and Redo do) and through a
+// save and reopen. A second one joins it in the set, whose line has an id of its own; a third keeps a
+// numbered line of its own beside the set.
+TEST_F(DemoLineEditsTest, AWallUnit40LeftOutOfEverySetKeepsItsOwnLineAndWhatWasTypedOnIt) {
+  const int32_t w40 = UnitId("VH-W40"), set = UnitId("VH-WS80");
+  const std::vector<std::pair<const char*, int32_t>> plan{{"B60", 1}, {"B60", 2}, {"W60", 3}, {"W40", 4}};
+  for (const auto& [name, number] : plan) PlaceNumbered(name, number);
+  zelvproTopViewElement* lone = placed_.back().get();
+  Lines();
+  int32_t line = LineOf(Calc::kCalculationItem, w40, 4);
+  ASSERT_GE(line, 0) << "the unit's line does not carry its number";
+  EXPECT_EQ(calc_->LineRefsAt(line).element, lone);
+  EXPECT_EQ(Shown(line, "tpriceText"), "VH-10020");
+  EXPECT_DOUBLE_EQ(Money(line, "total"), 1095.0);
+  EXPECT_LT(LineOf(Calc::kCalculationItem, w40, 0), 0) << "a second line of the unit";
+  const double items = Total();
+  Type(line, "discountPct", u"-10");
+  Type(LineOf(Calc::kCalculationItem, w40, 4), "ttext", u"Wall unit 40 customer C");
+  Lines();
+  const Discounted typed = DiscountOf(LineOf(Calc::kCalculationItem, w40, 4));
+  ASSERT_DOUBLE_EQ(typed.total, 985.5);
+  ASSERT_DOUBLE_EQ(typed.listTotal, items - 109.5);
+
+  for (const char* step : {"deleted, rebuilt, undone", "and again"}) {
+    SCOPED_TRACE(step);
+    TakeOut(*lone);
+    Lines();
+    EXPECT_DOUBLE_EQ(Total(), items - 1095.0);
+    PutBack();
+    Lines();
+    line = LineOf(Calc::kCalculationItem, w40, 4);
+    EXPECT_EQ(DiscountOf(line), typed);
+    EXPECT_EQ(Utf8(line), "Wall unit 40 customer C");
+  }
+  SaveAndReopen(plan, nullptr);
+  Lines();
+  line = LineOf(Calc::kCalculationItem, w40, 4);
+  EXPECT_EQ(DiscountOf(line), typed) << "saved and opened again";
+  EXPECT_EQ(Utf8(line), "Wall unit 40 customer C") << "saved and opened again";
+
+  PlaceNumbered("W40", 5);
+  Lines();
+  const int32_t setLine = LineOf(Calc::kCalculationItem, set, 0);
+  ASSERT_GE(setLine, 0) << "two Wall units 40 make no set";
+  EXPECT_NE(IdOf(setLine), 0) << "the set's line has no id";
+  EXPECT_DOUBLE_EQ(Money(setLine, "total"), 1995.0);
+  EXPECT_LT(LineOf(Calc::kCalculationItem, w40, 4), 0) << "a unit of the set keeps a line";
+  const int32_t setId = IdOf(setLine);
+  Lines();
+  EXPECT_EQ(IdOf(LineOf(Calc::kCalculationItem, set, 0)), setId) << "the set's line is the same line";
+
+  PlaceNumbered("W40", 6);
+  Lines();
+  int32_t own = 0;
+  for (int32_t number : {4, 5, 6})
+    if (const int32_t at = LineOf(Calc::kCalculationItem, w40, number); at >= 0) {
+      ++own;
+      EXPECT_DOUBLE_EQ(Money(at, "total"), 1095.0);
+    }
+  EXPECT_EQ(own, 1) << "the third unit's own line";
+  EXPECT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, set, 0), "total"), 1995.0);
+}
+
+// Plans saved before a unit left out of every set kept its own line: such a unit's piece had a line
+// made from nothing (no number, no top-view record, no id), and the set's line had no id. The
+// discount and text on the first go to the unit's own line when the plan is opened; the set's line
+// takes an id and its discount at the first rebuild.
+TEST_F(DemoLineEditsTest, AnEarlierPlansLinesOfALoneWallUnit40AndOfASetOpenOnTheirLines) {
+  const int32_t w40 = UnitId("VH-W40"), set = UnitId("VH-WS80");
+  const std::vector<std::pair<const char*, int32_t>> plan{{"B60", 1}, {"W40", 2}};
+  for (const auto& [name, number] : plan) PlaceNumbered(name, number);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, w40, 2), "discountPct", u"-10");
+  Type(LineOf(Calc::kCalculationItem, w40, 2), "ttext", u"Wall unit 40 customer D");
+  Lines();
+  const Discounted typed = DiscountOf(LineOf(Calc::kCalculationItem, w40, 2));
+  // The line as the earlier version stored it.
+  const auto packAsEarlier = [&](Handle into) {
+    calc_->PackUserLines(into);
+    ppEmbeddedData stored(Calc::kLayout, *db_, into, nullptr);
+    stored.LoadFromBlob();
+    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
+      stored.ReadRecordAt(i, nullptr);
+      char* b = stored.GetRecordBuffer();
+      if (RecordField(stored, "type").Long(b) != Calc::kCalculationItem) continue;
+      for (const char* field : {"number", "topViewID", "id"}) RecordField(stored, field).SetLong(b, 0);
+      stored.WriteRecordAt(i, nullptr);
+    }
+    stored.SaveToBlob();
+  };
+  SaveAndReopen(plan, nullptr, packAsEarlier);
+  Lines();
+  int32_t line = LineOf(Calc::kCalculationItem, w40, 2);
+  EXPECT_EQ(DiscountOf(line), typed);
+  EXPECT_EQ(Utf8(line), "Wall unit 40 customer D");
+  EXPECT_EQ(LineOf(Calc::kCalculationItem, w40, 0), -1);
+  EXPECT_EQ(calc_->KeptDiscounts(), 0);
+
+  const std::vector<std::pair<const char*, int32_t>> withSet{{"B60", 1}, {"W40", 2}, {"W40", 3}};
+  SaveAndReopen(withSet, nullptr);
+  Lines();
+  line = LineOf(Calc::kCalculationItem, set, 0);
+  ASSERT_GE(line, 0);
+  Type(line, "discountPct", u"-5");
+  Lines();
+  const Discounted setTyped = DiscountOf(LineOf(Calc::kCalculationItem, set, 0));
+  ASSERT_DOUBLE_EQ(setTyped.total, 1995.0 * 0.95);
+  SaveAndReopen(withSet, nullptr, packAsEarlier);
+  Lines();
+  line = LineOf(Calc::kCalculationItem, set, 0);
+  EXPECT_EQ(DiscountOf(line), setTyped);
+  EXPECT_NE(IdOf(line), 0);
+}
+
+// A discount kept while its unit was out of the plan is given back once: a Wall unit 60 without a
+// number at -10 %, deleted and undone after a rebuild, then given -5 % and painted Linen (its line is
+// made anew) shows no -10 %. A numbered one painted Midnight while out (1,395.00 in place of
+// 1,295.00) comes back at -10 % of its new price.
+TEST_F(DemoLineEditsTest, AKeptDiscountIsGivenBackOnceAndItsPercentageFollowsAPriceChangedMeanwhile) {
+  const int32_t w60 = UnitId("VH-W60");
+  const std::string minus10 = std::string("-10") + LocaleDecimalChar() + "00";
+  zelvproTopViewElement& loose = Place("W60");
+  Place("B40");
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, w60, 0), "discountPct", u"-10");
+  Lines();
+  TakeOut(loose);
+  Lines();
+  PutBack();
+  Lines();
+  ASSERT_EQ(PercentShown(LineOf(Calc::kCalculationItem, w60, 0)), minus10);
+  Type(LineOf(Calc::kCalculationItem, w60, 0), "discountPct", u"-5");
+  Lines();
+  loose.ApplyColorRecord(ColourNamed("Linen"), db_.get(), -1);
+  Lines();
+  const int32_t painted = LineOf(Calc::kCalculationItem, w60, 0);
+  ASSERT_GE(painted, 0);
+  EXPECT_NE(PercentShown(painted), minus10) << "the discount of before the delete came back";
+
+  placed_.clear();
+  calc_->DeleteAllLines();
+  zelvproTopViewElement& numbered = PlaceNumbered("W60", 1);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "discountPct", u"-10");
+  Lines();
+  TakeOut(numbered);
+  Lines();
+  out_.back()->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+  PutBack();
+  Lines();
+  const int32_t line = LineOf(Calc::kCalculationItem, w60, 1);
+  ASSERT_DOUBLE_EQ(Money(line, "price"), 1395.0);
+  EXPECT_EQ(PercentShown(line), minus10);
+  EXPECT_DOUBLE_EQ(Money(line, "discount"), -139.5);
+  EXPECT_DOUBLE_EQ(Money(line, "total"), 1255.5);
+}
+
 }  // namespace
