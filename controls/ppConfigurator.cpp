@@ -7,6 +7,7 @@
 #include "controls/ppConfigTab.h"
 #include "controls/ppEditTextField.h"
 #include "controls/ppInputField.h"
+#include "controls/ppPopupSelector.h"
 #include "framework/DrawFrameEdge.h"
 #include "framework/iElementServices.h"
 #include "framework/ppApplication.h"
@@ -133,7 +134,11 @@ bool ppConfigurator::CommitFocusedInput() {
 
 bool ppConfigurator::HoldsKeyboardFocus() const {
   if (current_ == nullptr) return false;
-  const auto* field = dynamic_cast<const ppEditTextField*>(current_->GetFocusedField());
+  ppField* focused = current_->GetFocusedField();
+  // A popup selector takes the keys in a window of its own (Tab, Return and the arrows); a user who
+  // left a typed length for one is still working in the panel.
+  if (const auto* selector = dynamic_cast<const ppPopupSelector*>(focused)) return selector->HasKeyboard();
+  const auto* field = dynamic_cast<const ppEditTextField*>(focused);
   return field != nullptr && field->EditControl() != nullptr && plat::GetFocus() == field->EditControl();
 }
 

@@ -52,8 +52,8 @@ class ppConfigurator : public ppField {
   bool CommitFocusedInput();
   // The same on the program-wide configurator, when there is one.
   static bool CommitHostInput();
-  // True while the keys go to the current panel's focused field (its edit control has the keyboard
-  // focus): the user is typing in the panel.
+  // True while the keys go to the current panel's focused field (its edit control, or a popup
+  // selector's own window, has the keyboard focus): the user is working in the panel.
   bool HoldsKeyboardFocus() const;
   // Keeps `object` until the next RemoveAll (or the configurator's end).
   template <class T>

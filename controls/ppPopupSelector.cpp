@@ -143,6 +143,8 @@ void ppPopupSelector::TakeFocus() {
   Invalidate();
 }
 
+bool ppPopupSelector::HasKeyboard() const { return keyWindow_ != nullptr && GetFocus() == keyWindow_; }
+
 void ppPopupSelector::LoseFocus() {
   focused_ = false;
   Invalidate();

@@ -76,6 +76,8 @@ class ppPopupSelector : public ppInputField {
   int32_t FieldHeight() const { return fieldHeight_; }
   int32_t Mode() const { return mode_; }
   bool IsFocused() const { return focused_; }
+  // The keys go to the field's own window.
+  bool HasKeyboard() const;
   bool IsTree() const { return tree_; }
 
   // Steps by +1 or -1 with wrap and writes the choice (the arrow keys without Alt).

@@ -3,7 +3,8 @@
 // (Tab from there reaches the window's Height field, where a height is typed on). The opening takes the
 // size in its wall: its outline drawn across the wall's band, its 3D body, and the plan's measures
 // along the wall (the opening's own line and the stretch after it) follow; Undo puts them back, and a
-// plan saved and opened again keeps the size.
+// plan saved and opened again keeps the size. Room Design's panel and a unit's finish boxes hand the
+// keys on from field to field, the Room Shape box and the finish boxes included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,20 +15,24 @@
 #include <string>
 #include <vector>
 
+#include "PanelFinishes.h"
 #include "PlanUnits.h"
 #include "StartedProgram.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/tasks/PlanFrames.h"
 #include "catalogue/records/zelvproDocFil.h"
+#include "controls/ControlsDrawing.h"
 #include "controls/ppConfigPanel.h"
 #include "controls/ppConfigTab.h"
 #include "controls/ppConfigurator.h"
 #include "controls/ppEditTextField.h"
+#include "controls/ppPopupSelector.h"
 #include "elements/base/ElementChildren.h"
 #include "elements/base/PlanAnnotation.h"
 #include "elements/base/PlanPixels.h"
 #include "elements/base/iElementHost.h"
 #include "elements/base/zelvproCanvas.h"
+#include "elements/base/zelvproTopCanvas.h"
 #include "elements/units/zelvproDoor.h"
 #include "elements/units/zelvproRoomWindow.h"
 #include "elements/units/zelvproStructureElement.h"
@@ -231,6 +236,36 @@ class OpeningSizesTest : public apptest::StartedProgramTest {
     for (zelvproDoor* opening : All<zelvproDoor>(*room_))
       if (opening->kind == kind && opening->GetSupervisor() == back_->Edge().segment) return opening;
     return nullptr;
+  }
+
+  // Pixels of the selector's frame, as its window shows them now, in the focused box's fill.
+  int32_t FocusFillPixels(ppPopupSelector& selector) {
+    const std::string shot = (demo_.Root() / "selector.png").string();
+    if (!plat::HeadlessDriver::DumpPng(selector.GetHWND(), shot)) return -1;
+    const std::unique_ptr<plat::Surface> pixels = plat::ReadPng(shot);
+    if (pixels == nullptr) return -1;
+    const ppRGBColor fill = controls::ApplicationColor(1004);  // a focused value box
+    const uint32_t wanted = uint32_t(fill.red) << 16 | uint32_t(fill.green) << 8 | uint32_t(fill.blue);
+    plat::RECT frame{};
+    selector.GetWindowFrame(&frame);
+    int32_t count = 0;
+    for (int32_t y = frame.top; y < frame.bottom; ++y)
+      for (int32_t x = frame.left; x < frame.right; ++x) count += pixels->Pixel(x, y) == wanted;
+    return count;
+  }
+  // The selector captioned `caption` has the keys and shows it: its window has the keyboard focus and
+  // the box is drawn in the focus colours (a fifth of it or more in the focused fill).
+  ::testing::AssertionResult HasTheKeys(const char* caption) {
+    ppPopupSelector* selector = apptest::FinishSelector(caption);
+    if (selector == nullptr) return ::testing::AssertionFailure() << "no " << caption << " box";
+    if (plat::GetFocus() != selector->KeyWindow())
+      return ::testing::AssertionFailure() << "the keys do not go to the " << caption << " box";
+    plat::HeadlessDriver::RunUntilIdle();
+    const int32_t filled = FocusFillPixels(*selector), area = selector->Width() * selector->Height();
+    if (!selector->IsFocused() || filled * 5 < area)
+      return ::testing::AssertionFailure() << "the " << caption << " box is not drawn focused (" << filled
+                                           << " of " << area << " pixels in the focus fill)";
+    return ::testing::AssertionSuccess();
   }
 
   qxNewRoomCanvas* room_ = nullptr;
@@ -532,6 +567,11 @@ TEST_F(OpeningSizesTest, TheRoomPanelTakesOneValueAfterAnotherLeftWithReturnOrTa
     if (shift) plat::Desktop::Key(plat::VK_SHIFT, false);
     plat::HeadlessDriver::RunUntilIdle();
   };
+  // The index of the shape the Room Shape box shows (-1: none of its list; -2: no box).
+  const auto shape = [] {
+    ppPopupSelector* box = apptest::FinishSelector("Room Shape");
+    return box != nullptr ? box->FindCurrent() : -2;
+  };
   // A new height each time, or the side 100 mm longer than it is.
   int32_t height = 2500;
   const auto next = [&](const std::string& property) {
@@ -539,8 +579,8 @@ TEST_F(OpeningSizesTest, TheRoomPanelTakesOneValueAfterAnotherLeftWithReturnOrTa
   };
 
   const size_t n = ring.size();
+  ClickInto(ring[0].c_str());
   for (int32_t round = 0; round < 2; ++round) {
-    ClickInto(ring[0].c_str());
     for (size_t i = 0; i < n; ++i) {
       const bool tab = (i % 2 == 1) != (round == 1);  // the second round leaves each field the other way
       SCOPED_TRACE(ring[i] + (tab ? " Tab" : " Return"));
@@ -554,8 +594,15 @@ TEST_F(OpeningSizesTest, TheRoomPanelTakesOneValueAfterAnotherLeftWithReturnOrTa
       } else {
         const std::string focused = ppConfigurator::Host()->GetFocusedName();
         EXPECT_EQ(focused.substr(0, focused.find(':')), "RoomType") << "the focus did not wrap round";
+        EXPECT_TRUE(HasTheKeys("Room Shape"));
       }
     }
+    // Digits typed on the box change nothing; the box is left the way the round left the lengths, and
+    // the next round types on in the wall height.
+    const int32_t before = shape();
+    enter(77, round == 0 ? plat::VK_TAB : plat::VK_RETURN);
+    EXPECT_EQ(shape(), before);
+    EXPECT_TRUE(typingOver(ring[0])) << (round == 0 ? "Tab" : "Return") << " on the box";
   }
 
   // Shift+Tab writes the value and goes back a field, up to the wall height.
@@ -567,10 +614,88 @@ TEST_F(OpeningSizesTest, TheRoomPanelTakesOneValueAfterAnotherLeftWithReturnOrTa
     EXPECT_FLOAT_EQ(value(ring[i]), float(typed));
     EXPECT_TRUE(typingOver(ring[i - 1])) << "Shift+Tab did not lead to the field before";
   }
-  const int32_t typed = next(ring[0]);
+  int32_t typed = next(ring[0]);
   enter(typed, plat::VK_RETURN);
   EXPECT_FLOAT_EQ(room_->WallHeight(), float(typed));
   EXPECT_TRUE(typingOver(ring[1]));
+
+  // Shift+Tab from the wall height reaches the box, and Shift+Tab on the box wraps to the last length.
+  ClickInto(ring[0].c_str());
+  typed = next(ring[0]);
+  enter(typed, plat::VK_TAB, true);
+  EXPECT_FLOAT_EQ(room_->WallHeight(), float(typed));
+  EXPECT_TRUE(HasTheKeys("Room Shape")) << "after Shift+Tab from the wall height";
+  enter(5, plat::VK_TAB, true);
+  const std::string last = ring[n - 1];
+  EXPECT_TRUE(typingOver(last)) << "Shift+Tab on the box did not wrap to the last length";
+  typed = next(last);
+  enter(typed, plat::VK_RETURN);
+  EXPECT_FLOAT_EQ(value(last), float(typed));
+  ASSERT_TRUE(HasTheKeys("Room Shape")) << "after Return from the last length";
+
+  // Down steps through the shapes, each replacing the room by its template, the first after the last;
+  // the rebuilt panel's box keeps the keys.
+  ppSelectorQuery* shapes = apptest::FinishSelector("Room Shape")->Query();
+  const int32_t count = shapes->GetItemCount();
+  ASSERT_GT(count, 1);
+  for (int32_t step = 0; step <= count; ++step) {
+    const int32_t from = shape();
+    SCOPED_TRACE("Down on shape " + std::to_string(from));
+    Press(plat::VK_DOWN);
+    EXPECT_EQ(shape(), (from + 1) % count);
+    ASSERT_TRUE(HasTheKeys("Room Shape"));
+  }
+  // Tab takes the keys on to the wall height, where the value typed lands.
+  TypeKeys("", plat::VK_TAB);
+  ASSERT_TRUE(typingOver(ring[0])) << "Tab on the box after Down";
+  typed = next(ring[0]);
+  enter(typed, plat::VK_RETURN);
+  EXPECT_FLOAT_EQ(room_->WallHeight(), float(typed));
+}
+
+// The finish boxes of a drawer unit's panel in the plan take the keys one after another: Escape on
+// the Carcase box's list leaves it the keys, Tab walks on to Front, where Down picks the next finish
+// (the panel is built anew for it), and Tab goes on to Handle and round to Carcase; Shift+Tab back.
+TEST_F(OpeningSizesTest, TheFinishBoxesOfAUnitsPanelTakeTheKeysOneAfterAnother) {
+  StartOnThePlan();
+  auto* plan = dynamic_cast<zelvproTopCanvas*>(app_->DocumentWindow()->TopCanvas());
+  ASSERT_NE(plan, nullptr);
+  zelvproElement* drawers = apptest::OnlyUnitNamed(*plan, "D60");
+  ASSERT_NE(drawers, nullptr);
+  apptest::ClickUnit(*drawers);
+  ppPopupSelector* carcase = apptest::FinishSelector("Carcase");
+  ASSERT_NE(carcase, nullptr) << apptest::Joined(apptest::PanelFinishes());
+  for (ppConfigTab* tab : ppConfigurator::Host()->Tabs())
+    if (tab->Panel() == carcase->GetSupervisor()) ppConfigurator::Host()->Select(tab);
+  plat::HeadlessDriver::RunUntilIdle();
+  ASSERT_TRUE(carcase->IsShown());
+
+  plat::RECT button{};
+  carcase->DropButton()->GetWindowFrame(&button);
+  plat::POINT at{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  plat::ClientToScreen(carcase->GetHWND(), &at);
+  plat::Desktop::Click(at);
+  plat::HeadlessDriver::RunUntilIdle();
+  ASSERT_NE(carcase->OpenPopupDialog(), nullptr) << "the drop button opened no list";
+  Press(plat::VK_ESCAPE);
+  EXPECT_TRUE(HasTheKeys("Carcase")) << "after Escape on the list";
+
+  Press(plat::VK_TAB);
+  ASSERT_TRUE(HasTheKeys("Front"));
+  const auto front = [] { return apptest::FinishSelector("Front")->FindCurrent(); };
+  const int32_t count = apptest::FinishSelector("Front")->Query()->GetItemCount();
+  const int32_t before = front();
+  Press(plat::VK_DOWN);
+  EXPECT_EQ(front(), (before + 1) % count) << "Down did not pick the next front";
+  EXPECT_TRUE(HasTheKeys("Front")) << "after Down";
+  Press(plat::VK_TAB);
+  EXPECT_TRUE(HasTheKeys("Handle"));
+  Press(plat::VK_TAB);
+  EXPECT_TRUE(HasTheKeys("Carcase")) << "Tab on the last box";
+  plat::Desktop::Key(plat::VK_SHIFT, true);
+  Press(plat::VK_TAB);
+  plat::Desktop::Key(plat::VK_SHIFT, false);
+  EXPECT_TRUE(HasTheKeys("Handle")) << "Shift+Tab on the first box";
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST_F(PopupSelectorTest, ArrowsStepWithWrapAndAltDownOpens) {
   ppPopupSelector* s = Build(query);
   s->BecomeCurrent();
   ASSERT_EQ(plat::GetFocus(), s->KeyWindow());
+  EXPECT_TRUE(configurator_->HoldsKeyboardFocus()) << "the user works in the panel";
   Press(plat::VK_DOWN);
   EXPECT_EQ(query->Value(), 100) << "Down on the last choice selects the first";
   Press(plat::VK_UP);
