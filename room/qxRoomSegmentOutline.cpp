@@ -306,7 +306,12 @@ void qxRoomSegment::DrawContent(ppDC& dc) {
   if (current == nullptr || (GetSupervisor() != current && GetCanvas() != current)) return;
   plat::RECT handle;
   GetMidHandleRect(handle);
+  // The canvas leaves its background colour selected; the handle takes its wall's outline colour,
+  // and what the next view draws keeps the colour it found.
+  const ppRGBColor before = dc.GetColorBytes();
+  dc.SetColorBytes(qxNewRoomCanvas::OutlineColour(this));
   dc.FillEllipse(handle);
+  dc.SetColorBytes(before);
 }
 
 // ---- Hit region.

@@ -273,6 +273,15 @@ TEST_F(RoomCanvasCommandsTest, PaintFillsTheFrameDrawsTheGridEveryStepAndSelecte
       }
     }
     EXPECT_EQ(faces, 8);
+    // Every wall's handle at the middle of its centre line, in its faces' colour: it shows on the
+    // background and on the grid alike.
+    for (qxRoomSegment* wall : walls) {
+      plat::RECT h{};
+      wall->GetMidHandleRect(h);
+      EXPECT_EQ(bitmap->At((h.left + h.right) / 2, (h.top + h.bottom) / 2),
+                wall == walls[1] ? plat::RGB(255, 0, 0) : plat::RGB(0, 0, 0))
+          << h.left << "," << h.top;
+    }
   }
   room_->SetEditor(nullptr);
 }

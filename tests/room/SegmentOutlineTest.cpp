@@ -143,7 +143,11 @@ TEST_F(SegmentOutlineTest, MidHandleDrawnForStraightUnlockedWallsOfTheCurrentCan
     surface->Fill(0xFFFFFF);
     {
       ppDC dc(window);
+      // The canvas fills its white background first and leaves that colour selected; the handle
+      // shows all the same, and what is drawn after it keeps that colour.
+      dc.SetColorBytes({255, 255, 255});
       s->DrawContent(dc);
+      EXPECT_EQ(dc.GetColorBytes(), (ppRGBColor{255, 255, 255}));
     }
     EXPECT_EQ(surface->Pixel(201, 101) != 0xFFFFFFu, c.drawn) << c.arched << c.locked << (c.canvas == &older);
     delete s;
