@@ -302,8 +302,9 @@ void qxRoomSegment::GetMidHandleRect(plat::RECT& out) {
 
 void qxRoomSegment::DrawContent(ppDC& dc) {
   if (arched_ || locked != 0) return;
-  ppView* current = qxNewRoomCanvas::Current();
-  if (current == nullptr || (GetSupervisor() != current && GetCanvas() != current)) return;
+  // Only where the walls take edits: the plan and Colors views show the room under their own canvas.
+  zelvproCanvas* canvas = GetCanvas();
+  if (canvas == nullptr || !canvas->IsEditorsCurrentCanvas()) return;
   plat::RECT handle;
   GetMidHandleRect(handle);
   // The canvas leaves its background colour selected; the handle takes its wall's outline colour,

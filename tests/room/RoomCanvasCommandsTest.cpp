@@ -238,6 +238,10 @@ TEST_F(RoomCanvasCommandsTest, PaintFillsTheFrameDrawsTheGridEveryStepAndSelecte
     int32_t x = 0, z = 0;
   } rulers;
   room_->SetEditor(&rulers);
+  // Room Design: the room canvas is the one its editor works on, so its walls show their handles.
+  ppView scroller;
+  room_->SetScrollView(&scroller);
+  scroller.SetTarget(room_.get());
   struct Case {
     bool grid;
     int32_t x, z;
@@ -283,6 +287,8 @@ TEST_F(RoomCanvasCommandsTest, PaintFillsTheFrameDrawsTheGridEveryStepAndSelecte
           << h.left << "," << h.top;
     }
   }
+  scroller.SetTarget(nullptr);
+  room_->SetScrollView(nullptr);
   room_->SetEditor(nullptr);
 }
 
