@@ -124,6 +124,15 @@ int32_t RawLong(Fil& table, int32_t field) {
   return value.ToLong();
 }
 
+// A plan line (types 1 to 3) that carries a unit price: an element's line, and also one that no
+// element stands behind (a set's line, a unit's included line), which the Total counts all the same.
+bool PricedPlanLine(Fil& table, int32_t type) {
+  if (!Fil::IsElementLineType(type)) return false;
+  ppParameter price;
+  table.ppDatafile::GetFieldValue(Fil::kPrice, price, nullptr);
+  return !price.ToMoney().IsNull();
+}
+
 // Today's date in the user's local time zone, as day.month.year.
 // Today in the user's time zone, in the user's short date format, as the plan's printed header shows it.
 Vcon::WString LocalDate() {
@@ -782,6 +791,13 @@ void zelvproCalculatorList::PrintSheetLine(int32_t /*line*/, ppDC& dc, qxPrintPa
       move(w);
       PrintText(dc, Value(t, t.IndexOf("tbackCoverColor")), k, align);
       move(w);
+      PrintText(dc, Value(t, Fil::kPrice), k, right);
+      move(w);
+      PrintText(dc, Value(t, Fil::kTotal), k, right);
+    } else if (PricedPlanLine(t, type)) {
+      // No element to describe, but an amount the Total counts: its price and total stand in
+      // columns 9 and 10 as an element's do, so the sheet's amounts add up to its Total.
+      move(5 * w);
       PrintText(dc, Value(t, Fil::kPrice), k, right);
       move(w);
       PrintText(dc, Value(t, Fil::kTotal), k, right);

@@ -17,6 +17,7 @@
 #include "elements/base/zelvproTopCanvas.h"
 #include "foundation/ppVector2.h"
 #include "foundation/ppVector3.h"
+#include "framework/ColorConversion.h"
 #include "framework/ppCollaborator.h"
 #include "room/WallEdge.h"
 
@@ -177,6 +178,8 @@ class qxNewRoomCanvas : public zelvproTopCanvas, public ppCollaborator {
   void Draw(ppDC& dc) override;
   // The side faces of every cycle: red where the face's segment is selected, else black.
   void DrawOutline(ppDC& dc);
+  // The colour (bytes) the outline draws a segment's faces in; the segment's handle takes it too.
+  static ppRGBColor OutlineColour(qxRoomSegment* segment);
   // The outline on a printed page (its header first when the page wants one), and as LINEs on
   // layer "ROOM" while a drawing export runs.
   void PrintContent(ppDC& dc, int32_t page) override;

@@ -107,12 +107,15 @@ void qxNewRoomCanvas::Draw(ppDC& dc) {
   DrawOutline(dc);
 }
 
+ppRGBColor qxNewRoomCanvas::OutlineColour(qxRoomSegment* segment) {
+  return segment != nullptr && segment->IsSelected() ? kSelectedFace : kFace;
+}
+
 void qxNewRoomCanvas::DrawOutline(ppDC& dc) {
   for (qxLineCycle* c = cycles; c != nullptr; c = c->next) {
     for (int32_t i = 0; i < c->EdgeCount(); ++i) {
       const WallEdge e = *c->EdgeAt(i);
-      const bool selected = e.segment != nullptr && e.segment->IsSelected();
-      dc.SetColorBytes(selected ? kSelectedFace : kFace);
+      dc.SetColorBytes(OutlineColour(e.segment));
       const plat::POINT a = Pixel(e.start), b = Pixel(e.end);
       dc.MoveTo(a.x, a.y);
       if (!e.arched) {

@@ -302,11 +302,17 @@ void qxRoomSegment::GetMidHandleRect(plat::RECT& out) {
 
 void qxRoomSegment::DrawContent(ppDC& dc) {
   if (arched_ || locked != 0) return;
-  ppView* current = qxNewRoomCanvas::Current();
-  if (current == nullptr || (GetSupervisor() != current && GetCanvas() != current)) return;
+  // Only where the walls take edits: the plan and Colors views show the room under their own canvas.
+  zelvproCanvas* canvas = GetCanvas();
+  if (canvas == nullptr || !canvas->IsEditorsCurrentCanvas()) return;
   plat::RECT handle;
   GetMidHandleRect(handle);
+  // The canvas leaves its background colour selected; the handle takes its wall's outline colour,
+  // and what the next view draws keeps the colour it found.
+  const ppRGBColor before = dc.GetColorBytes();
+  dc.SetColorBytes(qxNewRoomCanvas::OutlineColour(this));
   dc.FillEllipse(handle);
+  dc.SetColorBytes(before);
 }
 
 // ---- Hit region.

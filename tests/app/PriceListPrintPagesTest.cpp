@@ -5,7 +5,9 @@
 // no printed text meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "catalogue/records/zelvproTopViewFil.h"
 #include "elements/base/zelvproElement.h"
 #include "foundation/FileDialogs.h"
+#include "foundation/MoneyText.h"
 #include "foundation/PosixPath.h"
 #include "foundation/ProcessServices.h"
 #include "foundation/UserPreferences.h"
@@ -206,6 +209,54 @@ TEST_F(PriceListPrintPagesTest, TheSidePicturesStandInTheMarginsAndNoTextMeetsTh
     }
   dc.reset();
   plat::DeletePrinterDC(measurer);
+}
+
+// Two Wall units 40 of one finish and tag side by side go as the demo's set "Wall unit set 2 x 40 cm"
+// at 1995: a line of the price list that no unit of the plan stands behind. The item sheet prints
+// its price and total where a unit's line prints them, so the line totals on the paper add up to the
+// printed Total.
+TEST_F(PriceListPrintPagesTest, TheItemSheetPrintsASetsAmountsAndTheLineTotalsAddUpToTheTotal) {
+  Start();
+  Place("W40", 0);
+  Place("W40", 60);
+  Place("B40", 200);
+  app_->DocumentWindow()->ViewBar()->SelectViewByIndex(5);
+  plat::HeadlessDriver::RunUntilIdle();
+  ASSERT_NE(zelvproCalculatorList::Current(), nullptr);
+  iShellServices::Current().SetAlternativePriceLayout(true);
+  int32_t paperWidth = 0;
+  const PageLog log = Print(1, paperWidth);
+  iShellServices::Current().SetAlternativePriceLayout(false);
+
+  // The amounts are the plain right-aligned texts (the bold ones are the captions); the Total prints
+  // last. A line's amounts share its row; its total is the rightmost. Every amount shows the same
+  // decimals, so its digits alone, whatever the separators, count the same unit of money.
+  std::vector<const PageLog::Printed*> amounts;
+  for (const PageLog::Printed& t : log.texts)
+    if ((t.flags & plat::DT_RIGHT) != 0 && !t.bold) amounts.push_back(&t);
+  ASSERT_GE(amounts.size(), size_t(3));
+  const auto digits = [](const Vcon::WString& text) {
+    int64_t n = 0;
+    for (const char16_t c : text)
+      if (c >= u'0' && c <= u'9') n = n * 10 + (c - u'0');
+    return n;
+  };
+  const PageLog::Printed& total = *amounts.back();
+  amounts.pop_back();
+  std::map<std::pair<int32_t, int32_t>, std::vector<const PageLog::Printed*>> rows;
+  for (const PageLog::Printed* t : amounts) rows[{t->page, t->r.top}].push_back(t);
+  Vcon::WString setPrice;
+  FormatMoneyText(setPrice, 1995 * ppMoney::kScale);
+  int64_t sum = 0;
+  int32_t sets = 0;
+  for (const auto& [row, texts] : rows) {
+    const auto rightmost = std::max_element(
+        texts.begin(), texts.end(), [](const auto* a, const auto* b) { return a->r.right < b->r.right; });
+    sum += digits((*rightmost)->text);
+    if (texts.size() == 2 && texts[0]->text == setPrice && texts[1]->text == setPrice) ++sets;
+  }
+  EXPECT_EQ(sets, 1) << "the set's line prints its price and total";
+  EXPECT_EQ(sum, digits(total.text)) << "the line totals add up to the Total";
 }
 
 }  // namespace

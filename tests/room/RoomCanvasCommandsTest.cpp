@@ -238,6 +238,10 @@ TEST_F(RoomCanvasCommandsTest, PaintFillsTheFrameDrawsTheGridEveryStepAndSelecte
     int32_t x = 0, z = 0;
   } rulers;
   room_->SetEditor(&rulers);
+  // Room Design: the room canvas is the one its editor works on, so its walls show their handles.
+  ppView scroller;
+  room_->SetScrollView(&scroller);
+  scroller.SetTarget(room_.get());
   struct Case {
     bool grid;
     int32_t x, z;
@@ -273,7 +277,18 @@ TEST_F(RoomCanvasCommandsTest, PaintFillsTheFrameDrawsTheGridEveryStepAndSelecte
       }
     }
     EXPECT_EQ(faces, 8);
+    // Every wall's handle at the middle of its centre line, in its faces' colour: it shows on the
+    // background and on the grid alike.
+    for (qxRoomSegment* wall : walls) {
+      plat::RECT h{};
+      wall->GetMidHandleRect(h);
+      EXPECT_EQ(bitmap->At((h.left + h.right) / 2, (h.top + h.bottom) / 2),
+                wall == walls[1] ? plat::RGB(255, 0, 0) : plat::RGB(0, 0, 0))
+          << h.left << "," << h.top;
+    }
   }
+  scroller.SetTarget(nullptr);
+  room_->SetScrollView(nullptr);
   room_->SetEditor(nullptr);
 }
 

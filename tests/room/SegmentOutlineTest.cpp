@@ -122,20 +122,28 @@ TEST_F(SegmentOutlineTest, MidHandleDrawnForStraightUnlockedWallsOfTheCurrentCan
   plat::HWND window = picture_tests::MakeTestWindow(300, 200, 0xFFFFFF, &surface);
   ASSERT_NE(surface, nullptr);
   host_.palette->SetScale(10.0);
-  qxNewRoomCanvas older(nullptr, plat::RECT{0, 0, 800, 600}, db_);
-  qxNewRoomCanvas current(nullptr, plat::RECT{0, 0, 800, 600}, db_);
+  // One editor shows the room canvas and, in the Colors view, the top canvas over it; the canvas it
+  // works on is its current view.
+  ppView editor;
+  qxNewRoomCanvas room(nullptr, plat::RECT{0, 0, 800, 600}, db_);
+  roomtest::RoomCanvas top;
+  room.SetScrollView(&editor);
+  top.SetScrollView(&editor);
   struct Case {
-    qxNewRoomCanvas* canvas;
+    const char* name;
+    zelvproCanvas* current;
     bool arched, locked, drawn;
   } cases[] = {
-      {&current, false, false, true},
-      {&current, true, false, false},
-      {&current, false, true, false},
-      {&older, false, false, false},
+      {"room design", &room, false, false, true},
+      {"arched", &room, true, false, false},
+      {"locked", &room, false, true, false},
+      {"colors view", &top, false, false, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.SetTarget(c.current);
     db_->TopViewFile().ReadRecord(topView_, nullptr);
-    auto* s = new qxRoomSegment(topView_, c.canvas, plat::RECT{0, 0, 10, 10},
+    auto* s = new qxRoomSegment(topView_, &room, plat::RECT{0, 0, 10, 10},
                                 db_->TopViewFile().GetRecordBuffer(), db_->ShapeFile());
     s->SetEnds(V(1000, 0, 1000), V(3000, 0, 1000));  // the chord's midpoint is pixel (200, 100)
     if (c.arched) s->SetValue(s->IndexOf(Vcon::String("RoundWall")), ppParameter(true));
@@ -143,11 +151,16 @@ TEST_F(SegmentOutlineTest, MidHandleDrawnForStraightUnlockedWallsOfTheCurrentCan
     surface->Fill(0xFFFFFF);
     {
       ppDC dc(window);
+      // The canvas fills its white background first and leaves that colour selected; the handle
+      // shows all the same, and what is drawn after it keeps that colour.
+      dc.SetColorBytes({255, 255, 255});
       s->DrawContent(dc);
+      EXPECT_EQ(dc.GetColorBytes(), (ppRGBColor{255, 255, 255}));
     }
-    EXPECT_EQ(surface->Pixel(201, 101) != 0xFFFFFFu, c.drawn) << c.arched << c.locked << (c.canvas == &older);
+    EXPECT_EQ(surface->Pixel(201, 101) != 0xFFFFFFu, c.drawn);
     delete s;
   }
+  editor.SetTarget(nullptr);
   plat::DestroyWindow(window);
 }
 
