@@ -247,6 +247,9 @@ void CalculatorPacketTree::EmitLine(zelvproCalculatorFil& lines, const PacketEnt
   PriceFields(lines, LookupPrice(entry.unit, entry.colour, entry.priceByColourGroup && entry.colour != 0));
   RecordField(lines, "tdbText").SetWideText(b, db_.SettingsFile().LocalName());
   UnitTexts(lines, entry.unit, entry.colour);
+  // The pricing takes a line whose texts are built: a new packet line shows its unit's number and
+  // article from the build that made it, not only from the next one.
+  lines.BuildLineTexts(nullptr);
   lines.PriceUnit(nullptr);
 
   std::vector<int32_t> includes;

@@ -213,8 +213,8 @@ TEST_F(PriceListPrintPagesTest, TheSidePicturesStandInTheMarginsAndNoTextMeetsTh
 
 // Two Wall units 40 of one finish and tag side by side go as the demo's set "Wall unit set 2 x 40 cm"
 // at 1995: a line of the price list that no unit of the plan stands behind. The item sheet prints
-// its price and total where a unit's line prints them, so the line totals on the paper add up to the
-// printed Total.
+// its unit's number, and its price and total where a unit's line prints them, so the line totals on
+// the paper add up to the printed Total.
 TEST_F(PriceListPrintPagesTest, TheItemSheetPrintsASetsAmountsAndTheLineTotalsAddUpToTheTotal) {
   Start();
   Place("W40", 0);
@@ -256,6 +256,9 @@ TEST_F(PriceListPrintPagesTest, TheItemSheetPrintsASetsAmountsAndTheLineTotalsAd
     if (texts.size() == 2 && texts[0]->text == setPrice && texts[1]->text == setPrice) ++sets;
   }
   EXPECT_EQ(sets, 1) << "the set's line prints its price and total";
+  bool unitNumber = false;
+  for (const PageLog::Printed& t : log.texts) unitNumber = unitNumber || t.text == u"VH-WS80";
+  EXPECT_TRUE(unitNumber) << "the set's line prints its unit's number from the build that made it";
   EXPECT_EQ(sum, digits(total.text)) << "the line totals add up to the Total";
 }
 
