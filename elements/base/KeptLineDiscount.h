@@ -12,4 +12,6 @@ struct KeptLineDiscount {
   float percent = 0.0f;
   // The line's unit price when the discount was kept, so that a percentage follows a changed price.
   ppMoney price = ppMoney::FromRaw(0);
+
+  friend bool operator==(const KeptLineDiscount&, const KeptLineDiscount&) = default;
 };

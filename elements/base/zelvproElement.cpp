@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/databases/zelvDatabase.h"
@@ -31,6 +32,15 @@ std::unique_ptr<ppRegion> gPendingRegion;
 
 [[maybe_unused]] const bool kReset =
     plat::ResetList::Add("element redraw", [] { zelvproElement::ResetRedraw(); });
+
+// The line discounts kept by elements out of the plan, by element; an element that keeps the empty
+// value has no entry.
+// An element's end drops its entry, so an element made later at the same address starts without.
+// User-interface thread only.
+std::unordered_map<const zelvproElement*, KeptLineDiscount> gKeptDiscounts;
+
+[[maybe_unused]] const bool kResetKept =
+    plat::ResetList::Add("element kept line discounts", [] { gKeptDiscounts.clear(); });
 
 // The record id of the record of `file` whose stored id (field `field`) is `stored`; 0 for 0 or none.
 int32_t RecordOfStoredId(ppDatafile& file, int32_t stored, const char* field = "id") {
@@ -130,6 +140,22 @@ zelvproElement::~zelvproElement() {
   iElementHost& host = iElementHost::Current();
   if (host.LastClickedElement() == this) host.SetLastClickedElement(nullptr);
   DropCachedObject();
+  // Last, after everything above that might still take the element out of the price list.
+  if (!gKeptDiscounts.empty()) gKeptDiscounts.erase(this);
+}
+
+const KeptLineDiscount& zelvproElement::LineDiscountKept() const {
+  static const KeptLineDiscount kNone;
+  if (gKeptDiscounts.empty()) return kNone;
+  const auto found = gKeptDiscounts.find(this);
+  return found != gKeptDiscounts.end() ? found->second : kNone;
+}
+
+void zelvproElement::KeepLineDiscount(const KeptLineDiscount& discount) {
+  if (!(discount == KeptLineDiscount{}))
+    gKeptDiscounts[this] = discount;
+  else if (!gKeptDiscounts.empty())
+    gKeptDiscounts.erase(this);
 }
 
 void zelvproElement::DropCachedObject() {

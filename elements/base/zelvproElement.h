@@ -387,8 +387,11 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   void SetLineText(const Vcon::WString& text) { textB = text; }
   // The discount of the element's own line while the element is out of the plan (see
   // KeptLineDiscount). Not stored with the plan; a copy, made from the element's record, is without.
-  const KeptLineDiscount& LineDiscountKept() const { return keptDiscount; }
-  void KeepLineDiscount(const KeptLineDiscount& discount) { keptDiscount = discount; }
+  // Kept beside the element, not in it: few elements ever keep one, and every element of a large
+  // plan carrying it would cost the walks over the plan's elements in cache. The reference answered
+  // stays valid until the element's next KeepLineDiscount or its end.
+  const KeptLineDiscount& LineDiscountKept() const;
+  void KeepLineDiscount(const KeptLineDiscount& discount);
   // The status-flag word the price list marks lines by: its low 16 bits (the warning number) and
   // bit 16.
   int32_t StatusFlags() const { return mark; }
@@ -479,7 +482,6 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   ppBounds3 boundsA, boundsB;
   uint32_t stateBits = 0;
   Vcon::WString textB;
-  KeptLineDiscount keptDiscount;
   SnapAnchorList snapPoints{this};
   std::vector<int32_t> keyCombinations;  // {code a, code b, resulting key} triples
   uint8_t selected = 0;

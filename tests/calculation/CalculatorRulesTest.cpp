@@ -160,16 +160,35 @@ TEST_F(CalculationTest, ThePercentageReadsAsTextInTheUsersNumberFormat) {
   EXPECT_EQ(Calc().GetValue(Calc().IndexOf("discountPct")).AsString(), "12,50");
 }
 
+// The old whole-number quantity written as 2 on lines of 4 pieces: the total is (price + discount) x the
+// line's pieces, and an editable element takes the pieces, not the number written.
 TEST_F(CalculationTest, TheOldQuantityWriteRecomputesTheTotalAndReachesAnEditableElement) {
   zelvproElement editable(0, nullptr, plat::RECT{0, 0, 10, 10}, nullptr, 0, 0);
   zelvproElement fixed(0, nullptr, plat::RECT{0, 0, 10, 10}, nullptr, 0, 0);
   editable.SetQuantityEditable(true);
-  for (zelvproElement* element : {&editable, &fixed}) {
-    const int32_t line = AddLine(
-        {{"type", kItem}, {"price", Amount(10.0)}, {"discount", Amount(-1.0)}, {"pcs", DecimalNumber(4)}},
-        {element, nullptr});
-    Write(line, "_pcs", ppParameter(4));
-    EXPECT_EQ(Stored(line, "total").ToMoney().Raw(), Amount(36.0).Raw());
+  const struct {
+    const char* what;
+    int32_t unit;
+    zelvproElement* element;
+  } cases[] = {
+      {"editable element", 0, &editable},
+      {"fixed element", 0, &fixed},
+      // A unit without a price link: reading the line keeps its stored total, so only the write's
+      // own rule brings the total up to date.
+      {"unit without a price", 5, nullptr},
+  };
+  for (const auto& c : cases) {
+    const int32_t line = AddLine({{"type", kItem},
+                                  {"unitID", c.unit},
+                                  {"price", Amount(10.0)},
+                                  {"discount", Amount(-1.0)},
+                                  {"pcs", DecimalNumber(4)},
+                                  {"total", Amount(99.0)}},
+                                 {c.element, nullptr});
+    Write(line, "_pcs", ppParameter(2));
+    EXPECT_EQ(Stored(line, "_pcs").ToLong(), 2) << c.what;
+    EXPECT_DOUBLE_EQ(Stored(line, "pcs").ToQuantity().ToDouble(), 4.0) << c.what;
+    EXPECT_EQ(Stored(line, "total").ToMoney().Raw(), Amount(36.0).Raw()) << c.what;
   }
   EXPECT_DOUBLE_EQ(editable.ElementQuantity().ToDouble(), 4.0);
   EXPECT_DOUBLE_EQ(fixed.ElementQuantity().ToDouble(), 1.0);

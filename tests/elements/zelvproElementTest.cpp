@@ -1,6 +1,11 @@
-// The element base: what a new element and an element read from a document record start with, and
-// that deleting a tree frees children, links and shared cache objects exactly once.
+// The element base: what a new element and an element read from a document record start with, that
+// deleting a tree frees children, links and shared cache objects exactly once, and that a kept line
+// discount belongs to its element alone.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
 
 #include "catalogue/records/zelvproColorCatalogFil.h"
 #include "catalogue/records/zelvproDocFil.h"
@@ -9,6 +14,9 @@
 #include "catalogue/records/zelvproUnitFil.h"
 #include "elements/ElementTestSupport.h"
 #include "elements/base/ElementGeometryCache.h"
+#include "elements/base/KeptLineDiscount.h"
+#include "platform/HeadlessDriver.h"
+#include "platform/ResetList.h"
 
 namespace {
 
@@ -120,6 +128,37 @@ TEST_F(zelvproElementTest, DeletingAGroupFreesChildrenLinksAndSharedCachesOnce) 
   }
   EXPECT_EQ(outsider.saveId, 0);  // the linked element lives on
   EXPECT_EQ(shared.Count(), 0u);
+}
+
+// An element out of the plan keeps its line's discount until it is given back; no other element sees
+// it, and an element made later in the same memory, as at a freed element's address, starts without.
+TEST_F(zelvproElementTest, AKeptLineDiscountIsItsElementsAloneAndEndsWithIt) {
+  const KeptLineDiscount discount{true, ppMoney::FromRaw(-12'500), 12.5f, ppMoney::FromRaw(100'000)};
+  zelvproElement other(0, nullptr, Rect(0, 0, 1, 1), nullptr, 0, 0);
+  alignas(zelvproElement) std::byte storage[sizeof(zelvproElement)];
+  auto* first = new (storage) zelvproElement(0, nullptr, Rect(0, 0, 1, 1), nullptr, 0, 0);
+  EXPECT_EQ(first->LineDiscountKept(), KeptLineDiscount{});
+  first->KeepLineDiscount(discount);
+  other.KeepLineDiscount({true, ppMoney::FromRaw(-1), 0.0f, ppMoney::FromRaw(5)});
+  EXPECT_EQ(first->LineDiscountKept(), discount);
+  first->KeepLineDiscount({});  // given back to a new line
+  EXPECT_EQ(first->LineDiscountKept(), KeptLineDiscount{});
+  first->KeepLineDiscount(discount);
+  first->~zelvproElement();
+
+  auto* second = new (storage) zelvproElement(0, nullptr, Rect(0, 0, 1, 1), nullptr, 0, 0);
+  EXPECT_EQ(second->LineDiscountKept(), KeptLineDiscount{});
+  EXPECT_EQ(other.LineDiscountKept().price.Raw(), 5);
+  second->~zelvproElement();
+}
+
+TEST_F(zelvproElementTest, TheDesktopResetForgetsKeptLineDiscounts) {
+  const auto names = plat::ResetList::Names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "element kept line discounts"), names.end());
+  zelvproElement element(0, nullptr, Rect(0, 0, 1, 1), nullptr, 0, 0);
+  element.KeepLineDiscount({true, ppMoney::FromRaw(-1), 0.0f, ppMoney::FromRaw(5)});
+  plat::HeadlessDriver::Reset();
+  EXPECT_FALSE(element.LineDiscountKept().kept);
 }
 
 }  // namespace
