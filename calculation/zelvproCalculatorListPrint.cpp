@@ -791,13 +791,13 @@ void zelvproCalculatorList::PrintSheetLine(int32_t /*line*/, ppDC& dc, qxPrintPa
       move(w);
       PrintText(dc, Value(t, t.IndexOf("tbackCoverColor")), k, align);
       move(w);
-      PrintText(dc, Value(t, Fil::kPrice), k, right);
-      move(w);
-      PrintText(dc, Value(t, Fil::kTotal), k, right);
-    } else if (PricedPlanLine(t, type)) {
-      // No element to describe, but an amount the Total counts: its price and total stand in
-      // columns 9 and 10 as an element's do, so the sheet's amounts add up to its Total.
+    } else {
       move(5 * w);
+    }
+    // A line no element stands behind (a set's, a unit's included one) has no element to describe,
+    // but an amount the Total counts: its price and total stand in columns 9 and 10 as an element's
+    // do, so the sheet's amounts add up to its Total.
+    if (element != nullptr || PricedPlanLine(t, type)) {
       PrintText(dc, Value(t, Fil::kPrice), k, right);
       move(w);
       PrintText(dc, Value(t, Fil::kTotal), k, right);

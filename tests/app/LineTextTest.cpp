@@ -12,17 +12,17 @@
 #include <initializer_list>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "MailedOrder.h"
 #include "PanelFields.h"
 #include "PrintJob.h"
+#include "PrintLog.h"
 #include "PlanUnits.h"
 #include "PriceListLines.h"
 #include "RoomFloorPoint.h"
 #include "StartedProgram.h"
 #include "calculation/zelvproCalculatorFil.h"
-#include "calculation/iPriceListPrintRecorder.h"
 #include "calculation/zelvproCalculatorList.h"
 #include "canvas/editor/zelvproEditorScroller.h"
 #include "canvas/editor/zelvproEditor.h"
@@ -397,19 +397,7 @@ TEST_F(LineTextTest, ATextTypedOnAUnitsLineStaysThroughEveryRebuildAndGoesIntoTh
   EXPECT_EQ(LineOf(unit).text, text) << "opened again and moved";
 
   // The order by e-mail saves the plan into its order file, shopping list included.
-  class Mail : public MailProvider {
-   public:
-    bool Hand(const MailMessage&, plat::HWND) override {
-      shoppingList = RecordField(*DocumentRecordFile, "xmlExport").WideText(DocumentRecordFile->Record());
-      return true;
-    }
-    Vcon::WString shoppingList;
-  } mail;
-  WindowPlanSteps steps(*app_->DocumentWindow());
-  DocumentFileOperations operations(*DocumentRecordFile, steps);
-  OrderDocument order(operations, *DocumentRecordFile, app_->DocumentWindow()->GetHWND());
-  ASSERT_TRUE(MailOrder(order, app_->Frame(), &mail));
-  const std::string xml = Vcon::Utf8FromUtf16(mail.shoppingList);
+  const std::string xml = apptest::MailedShoppingList(*app_);
   EXPECT_NE(xml.find(text + "</SalesItemName>"), std::string::npos) << xml;
   EXPECT_EQ(LineOf(unit).text, text) << "ordered by e-mail";
 
@@ -783,41 +771,13 @@ TEST_F(LineTextTest, ALoneWallUnit40HasItsOwnNumberedLineAndTheSetsLineKeepsItsP
   expectBack("the drop undone, the list shown, redone");
 
   // The order by e-mail names the unit's item by its number.
-  class Mail : public MailProvider {
-   public:
-    bool Hand(const MailMessage&, plat::HWND) override {
-      shoppingList = RecordField(*DocumentRecordFile, "xmlExport").WideText(DocumentRecordFile->Record());
-      return true;
-    }
-    Vcon::WString shoppingList;
-  } mail;
-  {
-    WindowPlanSteps steps(*app_->DocumentWindow());
-    DocumentFileOperations operations(*DocumentRecordFile, steps);
-    OrderDocument order(operations, *DocumentRecordFile, app_->DocumentWindow()->GetHWND());
-    ASSERT_TRUE(MailOrder(order, app_->Frame(), &mail));
-  }
+  const std::string ordered = apptest::MailedShoppingList(*app_);
   const std::string item = std::to_string(NumberOf(lone)) + ": " + text + "</SalesItemName>";
-  EXPECT_NE(Vcon::Utf8FromUtf16(mail.shoppingList).find(item), std::string::npos)
-      << Vcon::Utf8FromUtf16(mail.shoppingList);
+  EXPECT_NE(ordered.find(item), std::string::npos) << ordered;
 
   // Printed from the price list view: the unit's number on the row of its text.
   Send(zelvproViewBar::kItemListCommand);
-  class Rows : public iPriceListPrintRecorder {
-   public:
-    void Font(const char*, int32_t, bool) override {}
-    void Text(const Vcon::WString& t, const plat::RECT& r, uint32_t) override {
-      texts.emplace_back(page, r.top, t);
-    }
-    void Rule(int32_t, int32_t, int32_t, int32_t) override {}
-    void Frame(const plat::RECT&) override {}
-    void Ellipse(const plat::RECT&, const ppRGBColor&) override {}
-    void Square(const plat::RECT&, const ppRGBColor&) override {}
-    void Picture(const plat::RECT&) override {}
-    void PageBreak() override { ++page; }
-    int32_t page = 1;
-    std::vector<std::tuple<int32_t, int32_t, Vcon::WString>> texts;
-  } printed;
+  apptest::PrintLog printed;
   zelvproCalculatorList* pane = zelvproCalculatorList::Current();
   ASSERT_NE(pane, nullptr);
   pane->SetPrintRecorder(&printed);
@@ -828,11 +788,11 @@ TEST_F(LineTextTest, ALoneWallUnit40HasItsOwnNumberedLineAndTheSetsLineKeepsItsP
   apptest::PrintEveryPage(printer, *app_->DocumentWindow()->EditorCanvasView()->Editor()->EditorScroller());
   pane->SetPrintRecorder(nullptr);
   bool numbered = false;
-  for (const auto& [page, top, t] : printed.texts) {
-    if (Vcon::Utf8FromUtf16(t) != text) continue;
-    for (const auto& [otherPage, otherTop, other] : printed.texts)
-      numbered = numbered || (otherPage == page && std::abs(otherTop - top) < 20 &&
-                              Vcon::Utf8FromUtf16(other) == std::to_string(NumberOf(lone)));
+  for (const apptest::PrintLog::Printed& row : printed.texts) {
+    if (Vcon::Utf8FromUtf16(row.text) != text) continue;
+    for (const apptest::PrintLog::Printed& other : printed.texts)
+      numbered = numbered || (other.page == row.page && std::abs(other.r.top - row.r.top) < 20 &&
+                              Vcon::Utf8FromUtf16(other.text) == std::to_string(NumberOf(lone)));
   }
   EXPECT_TRUE(numbered) << "the printed row has no number";
   Send(zelvproViewBar::kTopColourCommand);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MailedOrder.h"
 #include "PlanUnits.h"
 #include "RoomFloorPoint.h"
 #include "PriceListLines.h"
@@ -35,12 +36,6 @@
 #include "elements/base/zelvproTopCanvas.h"
 #include "elements/topview/iPrintSettings.h"
 #include "elements/units/zelvproParametricElement.h"
-#include "exchange/DocumentFileOperations.h"
-#include "exchange/MailMessage.h"
-#include "exchange/MailOrder.h"
-#include "exchange/MailProvider.h"
-#include "exchange/OrderDocument.h"
-#include "exchange/WindowPlanSteps.h"
 #include "catalogue/records/zelvproDocFil.h"
 #include "foundation/UserPreferences.h"
 #include "foundation/Geometry2D.h"
@@ -509,19 +504,7 @@ TEST_F(MadeToMeasureTest, TheCustomWorktopKeepsItsPriceByTheMetreThroughEveryReb
   expectMetres("opened again");
 
   // The order by e-mail saves the plan into its order file, shopping list included.
-  class Mail : public MailProvider {
-   public:
-    bool Hand(const MailMessage&, plat::HWND) override {
-      shoppingList = RecordField(*DocumentRecordFile, "xmlExport").WideText(DocumentRecordFile->Record());
-      return true;
-    }
-    Vcon::WString shoppingList;
-  } mail;
-  WindowPlanSteps steps(*app_->DocumentWindow());
-  DocumentFileOperations operations(*DocumentRecordFile, steps);
-  OrderDocument order(operations, *DocumentRecordFile, app_->DocumentWindow()->GetHWND());
-  ASSERT_TRUE(MailOrder(order, app_->Frame(), &mail));
-  const std::string xml = Vcon::Utf8FromUtf16(mail.shoppingList);
+  const std::string xml = apptest::MailedShoppingList(*app_);
   EXPECT_NE(xml.find("<Qty>1.5</Qty><QtyType>PIECES</QtyType><SalesItemName>"), std::string::npos) << xml;
   expectMetres("ordered by e-mail");
 }

@@ -16,7 +16,6 @@
 #include "app/shell/iShellServices.h"
 #include "app/shell/zelvProApp.h"
 #include "calculation/PriceListTable.h"
-#include "calculation/iPriceListPrintRecorder.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "calculation/zelvproCalculatorList.h"
 #include "canvas/editor/zelvproEditor.h"
@@ -42,6 +41,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/UserLanguage.h"
 #include "PrintJob.h"
+#include "PrintLog.h"
 #include "StartedProgram.h"
 #include "support/DemoSettings.h"
 
@@ -50,35 +50,7 @@ namespace {
 namespace fs = std::filesystem;
 using Line = zelvproCalculatorFil;
 
-// The texts and pictures of a print, each with its page (from 1); a text keeps the font it was drawn in.
-class PageLog : public iPriceListPrintRecorder {
- public:
-  struct Printed {
-    int32_t page;
-    Vcon::WString text;
-    plat::RECT r;
-    uint32_t flags;
-    int32_t height;
-    bool bold;
-  };
-  void Font(const char*, int32_t height, bool bold) override { font_ = {height, bold}; }
-  void Text(const Vcon::WString& text, const plat::RECT& r, uint32_t flags) override {
-    if (!text.empty()) texts.push_back({page, text, r, flags, font_.first, font_.second});
-  }
-  void Rule(int32_t, int32_t, int32_t, int32_t) override {}
-  void Frame(const plat::RECT&) override {}
-  void Ellipse(const plat::RECT&, const ppRGBColor&) override {}
-  void Square(const plat::RECT&, const ppRGBColor&) override {}
-  void Picture(const plat::RECT& r) override { pictures.emplace_back(page, r); }
-  void PageBreak() override { ++page; }
-
-  int32_t page = 1;
-  std::vector<Printed> texts;
-  std::vector<std::pair<int32_t, plat::RECT>> pictures;
-
- private:
-  std::pair<int32_t, bool> font_{0, false};
-};
+using PageLog = apptest::PrintLog;
 
 class PriceListPrintPagesTest : public apptest::StartedProgramTest {
  protected:
