@@ -75,16 +75,15 @@ std::u16string Edit::Shown(const EditState& state, const std::u16string& text) {
   return std::u16string(text.size(), state.passwordChar);
 }
 
-int32_t Edit::LineStart(const std::u16string& text, int32_t at) {
-  while (at > 0 && text[static_cast<size_t>(at - 1)] != u'\n') --at;
-  return at;
-}
-
-int32_t Edit::LineEnd(const std::u16string& text, int32_t at) {
-  while (at < Length(text) && text[static_cast<size_t>(at)] != u'\r' &&
-         text[static_cast<size_t>(at)] != u'\n')
-    ++at;
-  return at;
+// A multi-line field that does not scroll sideways breaks its rows at its right edge.
+const std::vector<EditRow>& Edit::Rows(HWND window, EditState& state, const std::u16string& shown) {
+  int32_t width = 0;
+  if (!(GetWindowLongPtrA(window, GWL_STYLE) & ES_AUTOHSCROLL)) {
+    RECT client;
+    GetClientRect(window, &client);
+    width = std::max(1, client.right - 2 * kMargin);
+  }
+  return state.layout.Rows(window, shown, width);
 }
 
 void Edit::SetSelection(HWND window, EditState& state, int32_t anchor, int32_t caret) {
@@ -96,6 +95,7 @@ void Edit::SetSelection(HWND window, EditState& state, int32_t anchor, int32_t c
     if (caret < 0 || caret > length) caret = length;
     state.anchor = std::clamp(anchor, 0, length);
     state.caret = caret;
+    state.caretAtRowEnd = false;
   }
   KeepCaretVisible(window, state);
   InvalidateRect(window, nullptr, 0);
@@ -123,6 +123,7 @@ void Edit::ReplaceSelection(HWND window, EditState& state, std::u16string insert
   text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), insert);
   StoreText(window, text);
   state.anchor = state.caret = from + Length(insert);
+  state.caretAtRowEnd = false;
   state.modified = true;
   KeepCaretVisible(window, state);
   InvalidateRect(window, nullptr, 0);
@@ -135,26 +136,35 @@ void Edit::NotifyChange(HWND window, const EditState& state) {
   NotifyParent(window, EN_CHANGE);
 }
 
-void Edit::MoveCaret(HWND window, EditState& state, int32_t to, bool extend) {
+void Edit::MoveCaret(HWND window, EditState& state, int32_t to, bool extend, bool atRowEnd) {
   state.caret = std::clamp(to, 0, Length(Text(window)));
+  state.caretAtRowEnd = atRowEnd;
   if (!extend) state.anchor = state.caret;
   KeepCaretVisible(window, state);
   InvalidateRect(window, nullptr, 0);
 }
 
-int32_t Edit::VerticalMove(HWND window, const std::u16string& text, int32_t at, int32_t lines) {
-  int32_t start = LineStart(text, at);
-  int32_t x = PrefixWidth(window, text.substr(static_cast<size_t>(start)), at - start);
-  int32_t line = start;
-  for (; lines < 0 && line > 0; ++lines) line = LineStart(text, line - 1);
-  for (; lines > 0; --lines) {
-    int32_t end = LineEnd(text, line);
-    if (end >= Length(text)) break;
-    line = end + ((text[static_cast<size_t>(end)] == u'\r' && end + 1 < Length(text)) ? 2 : 1);
-  }
-  int32_t end = LineEnd(text, line);
-  std::u16string row = text.substr(static_cast<size_t>(line), static_cast<size_t>(end - line));
-  return line + NearestColumn(window, row, x);
+// The caret place `rows` rows up (negative) or down from the caret's, nearest to the caret's left
+// offset; the first and the last row keep the caret on them.
+int32_t Edit::VerticalMove(HWND window, EditState& state, int32_t rows, bool& atRowEnd) {
+  std::u16string shown = Shown(state, Text(window));
+  const std::vector<EditRow>& all = Rows(window, state, shown);
+  int32_t from = EditLayout::RowOf(all, state.caret, state.caretAtRowEnd);
+  const EditRow& here = all[static_cast<size_t>(from)];
+  int32_t x = PrefixWidth(window, shown.substr(static_cast<size_t>(here.start)), state.caret - here.start);
+  int32_t to = std::clamp(from + rows, 0, static_cast<int32_t>(all.size()) - 1);
+  return PlaceInRow(window, shown, all[static_cast<size_t>(to)], x, atRowEnd);
+}
+
+// The caret place in `row` nearest to `x` pixels from the row's left; the end of a wrapped row is
+// marked so that the caret shows there and not at the start of the next row.
+int32_t Edit::PlaceInRow(HWND window, const std::u16string& shown, const EditRow& row, int32_t x,
+                         bool& atRowEnd) {
+  std::u16string text =
+      shown.substr(static_cast<size_t>(row.start), static_cast<size_t>(row.end - row.start));
+  int32_t at = row.start + NearestColumn(window, text, x);
+  atRowEnd = row.wrapped && at == row.end;
+  return at;
 }
 
 void Edit::Copy(HWND window, const EditState& state) {
@@ -187,14 +197,22 @@ LRESULT Edit::KeyDown(HWND window, EditState& state, WPARAM key) {
       MoveCaret(window, state, caret + 1, shift);
       return 0;
     case VK_HOME:
-      MoveCaret(window, state, ControlDown() || !multi ? 0 : LineStart(text, caret), shift);
+    case VK_END: {
+      bool home = key == VK_HOME;
+      if (ControlDown() || !multi) return MoveCaret(window, state, home ? 0 : Length(text), shift), 0;
+      // The start or end of the row shown, which for a wrapped line is a part of it.
+      const std::vector<EditRow>& rows = Rows(window, state, Shown(state, text));
+      EditRow row = rows[static_cast<size_t>(EditLayout::RowOf(rows, caret, state.caretAtRowEnd))];
+      MoveCaret(window, state, home ? row.start : row.end, shift, !home && row.wrapped);
       return 0;
-    case VK_END:
-      MoveCaret(window, state, ControlDown() || !multi ? Length(text) : LineEnd(text, caret), shift);
-      return 0;
+    }
     case VK_UP:
     case VK_DOWN:
-      if (multi) MoveCaret(window, state, VerticalMove(window, text, caret, key == VK_UP ? -1 : 1), shift);
+      if (multi) {
+        bool atRowEnd = false;
+        int32_t to = VerticalMove(window, state, key == VK_UP ? -1 : 1, atRowEnd);
+        MoveCaret(window, state, to, shift, atRowEnd);
+      }
       return 0;
     case VK_DELETE:
       if (IsReadOnly(window)) return 0;
@@ -259,50 +277,58 @@ LRESULT Edit::Character(HWND window, EditState& state, char16_t c) {
 }
 
 void Edit::KeepCaretVisible(HWND window, EditState& state) {
+  std::u16string text = Shown(state, Text(window));
+  if (!IsMultiLine(window)) return KeepColumnsVisible(window, state, text);
   RECT client;
   GetClientRect(window, &client);
-  std::u16string text = Shown(state, Text(window));
-  if (IsMultiLine(window)) {
-    int32_t line = 0;
-    for (int32_t i = 0; i < state.caret && i < Length(text); ++i)
-      line += text[static_cast<size_t>(i)] == u'\n';
-    int32_t rows = std::max(1, (client.bottom - 2 * 2) / LineHeight(window));
-    if (line < state.firstLine) state.firstLine = line;
-    if (line >= state.firstLine + rows) state.firstLine = line - rows + 1;
-    return;
-  }
-  int32_t width = client.right - 2 * kMargin;
-  if (state.caret < state.firstColumn) state.firstColumn = state.caret;
-  auto fits = [&](int32_t first) {
-    return PrefixWidth(window, text.substr(static_cast<size_t>(first)), state.caret - first) <= width;
-  };
-  if (fits(state.firstColumn)) return;
-  // The first column that shows the caret, found by halving (the text may be long).
-  int32_t low = state.firstColumn, high = state.caret;  // low does not fit, high does
-  while (high - low > 1) {
-    int32_t middle = low + (high - low) / 2;
-    (fits(middle) ? high : low) = middle;
-  }
-  state.firstColumn = high;
+  const std::vector<EditRow>& rows = Rows(window, state, text);
+  int32_t row = EditLayout::RowOf(rows, state.caret, state.caretAtRowEnd);
+  int32_t shown = std::max(1, (client.bottom - 2 * 2) / LineHeight(window));
+  if (row < state.firstLine) state.firstLine = row;
+  if (row >= state.firstLine + shown) state.firstLine = row - shown + 1;
+  // A text that got shorter (or rows that got fewer) leaves no empty rows below it while rows above
+  // are out of sight.
+  state.firstLine = std::min(state.firstLine, std::max(0, static_cast<int32_t>(rows.size()) - shown));
 }
 
-int32_t Edit::PositionAt(HWND window, EditState& state, POINT point) {
-  std::u16string text = Shown(state, Text(window));
-  int32_t start = 0;
-  int32_t x = point.x - kMargin;
-  if (IsMultiLine(window)) {
-    int32_t row = std::max(0, (point.y - 2) / LineHeight(window)) + state.firstLine;
-    for (int32_t r = 0; r < row; ++r) {
-      int32_t end = LineEnd(text, start);
-      if (end >= Length(text)) break;
-      start = end + ((text[static_cast<size_t>(end)] == u'\r' && end + 1 < Length(text)) ? 2 : 1);
+// The single line scrolls sideways as little as keeps the caret in view, and never hides leading
+// characters that would fit: a text that fits is shown from its start, and a longer one is never
+// scrolled so far that room is left after its end.
+void Edit::KeepColumnsVisible(HWND window, EditState& state, const std::u16string& text) {
+  RECT client;
+  GetClientRect(window, &client);
+  int32_t width = client.right - 2 * kMargin;
+  auto fitsUpTo = [&](int32_t first, int32_t last) {
+    return PrefixWidth(window, text.substr(static_cast<size_t>(first)), last - first) <= width;
+  };
+  // Each search below halves a range of first columns (the text may be long): `low` does not fit,
+  // `high` does.
+  auto firstFitting = [&](int32_t low, int32_t high, int32_t last) {
+    while (high - low > 1) {
+      int32_t middle = low + (high - low) / 2;
+      (fitsUpTo(middle, last) ? high : low) = middle;
     }
-  } else {
-    start = state.firstColumn;
+    return high;
+  };
+  if (state.caret < state.firstColumn) state.firstColumn = state.caret;
+  if (!fitsUpTo(state.firstColumn, state.caret))
+    state.firstColumn = firstFitting(state.firstColumn, state.caret, state.caret);
+  if (state.firstColumn == 0 || !fitsUpTo(state.firstColumn, Length(text))) return;
+  state.firstColumn = fitsUpTo(0, Length(text)) ? 0 : firstFitting(0, state.firstColumn, Length(text));
+}
+
+int32_t Edit::PositionAt(HWND window, EditState& state, POINT point, bool& atRowEnd) {
+  std::u16string text = Shown(state, Text(window));
+  int32_t x = point.x - kMargin;
+  atRowEnd = false;
+  if (IsMultiLine(window)) {
+    const std::vector<EditRow>& rows = Rows(window, state, text);
+    int32_t row = std::max(0, (point.y - 2) / LineHeight(window)) + state.firstLine;
+    row = std::min(row, static_cast<int32_t>(rows.size()) - 1);
+    return PlaceInRow(window, text, rows[static_cast<size_t>(row)], x, atRowEnd);
   }
-  int32_t end = IsMultiLine(window) ? LineEnd(text, start) : Length(text);
-  std::u16string row = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-  return start + NearestColumn(window, row, x);
+  std::u16string row = text.substr(static_cast<size_t>(state.firstColumn));
+  return state.firstColumn + NearestColumn(window, row, x);
 }
 
 void Edit::Paint(HWND window, HDC dc, EditState& state) {
@@ -314,34 +340,44 @@ void Edit::Paint(HWND window, HDC dc, EditState& state) {
   if (HasFrame(window)) DrawBevel(dc, client, true);
   std::u16string text = Shown(state, Text(window));
   bool focused = GetFocus() == window;
-  int32_t from = std::min(state.anchor, state.caret), to = std::max(state.anchor, state.caret);
   int32_t height = LineHeight(window);
-  COLORREF ink = enabled ? state.textColor : kGrayTextColor;
-  int32_t start = IsMultiLine(window) ? 0 : state.firstColumn;
-  int32_t y = IsMultiLine(window) ? 3 : (client.bottom - height) / 2;
-  for (int32_t line = 0; start <= Length(text); ++line) {
-    int32_t end = IsMultiLine(window) ? LineEnd(text, start) : Length(text);
-    std::u16string row = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-    if (line >= state.firstLine || !IsMultiLine(window)) {
-      DrawControlText(dc, window, row, {kMargin, y, client.right - 2, y + height},
-                      DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, ink);
-      int32_t a = std::clamp(from, start, end), b = std::clamp(to, start, end);
-      if (focused && a < b) {
-        int32_t x0 = kMargin + PrefixWidth(window, row, a - start),
-                x1 = kMargin + PrefixWidth(window, row, b - start);
-        FillSolid(dc, {x0, y, x1, y + height}, kSelectionColor);
-        DrawControlText(dc, window, row.substr(static_cast<size_t>(a - start), static_cast<size_t>(b - a)),
-                        {x0, y, x1 + 8, y + height}, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX,
-                        kSelectionTextColor);
-      }
-      if (focused && state.caret >= start && state.caret <= end) {
-        int32_t x = kMargin + PrefixWidth(window, row, state.caret - start);
-        FillSolid(dc, {x, y, x + 1, y + height}, kTextColor);
-      }
-      y += height;
-    }
-    if (end >= Length(text) || y >= client.bottom) break;  // the rest is out of sight
-    start = end + ((text[static_cast<size_t>(end)] == u'\r' && end + 1 < Length(text)) ? 2 : 1);
+  if (!IsMultiLine(window)) {
+    bool caretHere = focused && state.caret >= state.firstColumn;
+    PaintRow(window, dc, state, text, {state.firstColumn, Length(text), false}, (client.bottom - height) / 2,
+             caretHere);
+    return;
+  }
+  const std::vector<EditRow>& rows = Rows(window, state, text);
+  int32_t caretRow = EditLayout::RowOf(rows, state.caret, state.caretAtRowEnd);
+  // Rows below the field's bottom are out of sight.
+  for (int32_t row = state.firstLine, y = 3; row < static_cast<int32_t>(rows.size()) && y < client.bottom;
+       ++row, y += height)
+    PaintRow(window, dc, state, text, rows[static_cast<size_t>(row)], y, focused && row == caretRow);
+}
+
+// One row of the text at `y`, with the part of the selection on it while the field has the focus.
+void Edit::PaintRow(HWND window, HDC dc, const EditState& state, const std::u16string& shown, EditRow row,
+                    int32_t y, bool caretHere) {
+  RECT client;
+  GetClientRect(window, &client);
+  int32_t height = LineHeight(window);
+  COLORREF ink = IsWindowEnabled(window) ? state.textColor : kGrayTextColor;
+  std::u16string text =
+      shown.substr(static_cast<size_t>(row.start), static_cast<size_t>(row.end - row.start));
+  DrawControlText(dc, window, text, {kMargin, y, client.right - 2, y + height},
+                  DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, ink);
+  int32_t from = std::min(state.anchor, state.caret), to = std::max(state.anchor, state.caret);
+  int32_t a = std::clamp(from, row.start, row.end), b = std::clamp(to, row.start, row.end);
+  if (GetFocus() == window && a < b) {
+    int32_t x0 = kMargin + PrefixWidth(window, text, a - row.start),
+            x1 = kMargin + PrefixWidth(window, text, b - row.start);
+    FillSolid(dc, {x0, y, x1, y + height}, kSelectionColor);
+    DrawControlText(dc, window, text.substr(static_cast<size_t>(a - row.start), static_cast<size_t>(b - a)),
+                    {x0, y, x1 + 8, y + height}, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, kSelectionTextColor);
+  }
+  if (caretHere) {
+    int32_t x = kMargin + PrefixWidth(window, text, state.caret - row.start);
+    FillSolid(dc, {x, y, x + 1, y + height}, kTextColor);
   }
 }
 
@@ -370,6 +406,7 @@ LRESULT Edit::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // platform, a multi-line field does not report a text set this way.
       DefWindowProcW(window, message, wParam, lParam);
       state->anchor = state->caret = state->firstColumn = state->firstLine = 0;
+      state->caretAtRowEnd = false;
       state->modified = false;
       InvalidateRect(window, nullptr, 0);
       if (!IsMultiLine(window)) NotifyChange(window, *state);
@@ -392,24 +429,26 @@ LRESULT Edit::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
       // A double click selects the word under the pointer.
       std::u16string text = Text(window);
-      int32_t at = PositionAt(window, *state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      bool atRowEnd = false;
+      int32_t at = PositionAt(window, *state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, atRowEnd);
       int32_t end = at < Length(text) && IsWordChar(text[static_cast<size_t>(at)]) ? WordEnd(text, at) : at;
       int32_t start = at > 0 && IsWordChar(text[static_cast<size_t>(at - 1)]) ? WordStart(text, at) : at;
       SetSelection(window, *state, start, end);
       return 0;
     }
     case WM_LBUTTONDOWN:
-      if (GetFocus() != window) SetFocus(window);
-      MoveCaret(window, *state, PositionAt(window, *state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}),
-                ShiftDown());
-      state->tracking = true;
-      SetCapture(window);
+    case WM_MOUSEMOVE: {
+      if (message == WM_MOUSEMOVE && !state->tracking) return 0;
+      if (message == WM_LBUTTONDOWN && GetFocus() != window) SetFocus(window);
+      bool atRowEnd = false;
+      int32_t at = PositionAt(window, *state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, atRowEnd);
+      MoveCaret(window, *state, at, message == WM_MOUSEMOVE || ShiftDown(), atRowEnd);
+      if (message == WM_LBUTTONDOWN) {
+        state->tracking = true;
+        SetCapture(window);
+      }
       return 0;
-    case WM_MOUSEMOVE:
-      if (state->tracking)
-        MoveCaret(window, *state, PositionAt(window, *state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}),
-                  true);
-      return 0;
+    }
     case WM_LBUTTONUP:
       if (state->tracking) {
         state->tracking = false;
@@ -465,7 +504,9 @@ LRESULT Edit::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case EM_GETLINECOUNT: {
+      // A multi-line field counts the rows it shows.
       std::u16string text = Text(window);
+      if (IsMultiLine(window)) return static_cast<LRESULT>(Rows(window, *state, Shown(*state, text)).size());
       return 1 + std::count(text.begin(), text.end(), u'\n');
     }
     default:

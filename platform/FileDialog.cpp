@@ -235,6 +235,18 @@ bool FileDialog::Deliver(const std::u16string& path) {
   return true;
 }
 
+// The extension a name typed without one gets: in a save dialog the chosen file type's, when the type
+// names one extension ("*.bmp"), so that the file is what the type says; else the default one.
+std::u16string FileDialog::AddedExtension() const {
+  if (save_ && filter_ >= 0 && filter_ < static_cast<int32_t>(filters_.size())) {
+    const std::vector<std::u16string>& patterns = filters_[static_cast<size_t>(filter_)].patterns;
+    if (patterns.size() == 1 && patterns[0].size() > 2 && patterns[0].compare(0, 2, u"*.") == 0 &&
+        patterns[0].find_first_of(u"*?", 2) == std::u16string::npos)
+      return patterns[0].substr(2);
+  }
+  return info_.lpstrDefExt;
+}
+
 // OK: opens a folder, or checks and takes the file. False keeps the dialog up.
 bool FileDialog::Accept(HWND dialog) {
   std::u16string name = WindowText(GetDlgItem(dialog, kFileNameItem));
@@ -260,7 +272,7 @@ bool FileDialog::Accept(HWND dialog) {
   size_t nameAt = path.find_last_of(u'\\') + 1;
   if (info_.lpstrDefExt && *info_.lpstrDefExt && path.find(u'.', nameAt) == std::u16string::npos) {
     path += u".";
-    path += info_.lpstrDefExt;
+    path += AddedExtension();
   }
   std::u16string shown = path.substr(nameAt);
   if (shown.size() > kLongestName) {

@@ -2,11 +2,12 @@
 // The open and save dialogs behind GetOpenFileName and GetSaveFileName: a folder field, a list of the
 // folder's subfolders and of its files that match the chosen filter, the file name, the filter
 // choice, and OK / Cancel. A name is taken relative to the folder unless it is a full path; a name
-// without extension gets the default one; a folder name (or "..") opens that folder. Open with
-// OFN_FILEMUSTEXIST refuses a missing file, save with OFN_OVERWRITEPROMPT asks before replacing one
-// (both through a message box). The record gets paths with backslashes, like the program's own; the
-// dialog shows them as the system writes them (slashes), and a folder that is missing or unknown
-// makes it start in the user's documents folder.
+// without extension gets one when the caller gives a default: in a save dialog the extension of the
+// chosen file type when the type names one, else the default. A folder name (or "..") opens that
+// folder. Open with OFN_FILEMUSTEXIST refuses a missing file, save with OFN_OVERWRITEPROMPT asks
+// before replacing one (both through a message box). The record gets paths with backslashes, like the
+// program's own; the dialog shows them as the system writes them (slashes), and a folder that is
+// missing or unknown makes it start in the user's documents folder.
 
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ class FileDialog {
   void Fill(HWND dialog);
   void OnListChoice(HWND dialog);
   bool Accept(HWND dialog);
+  std::u16string AddedExtension() const;
   bool Deliver(const std::u16string& path);
   std::u16string Folder() const;
 

@@ -1012,27 +1012,40 @@ TEST_F(LocalDocumentFilesTest, TheViewAndThePlanScaleComeBackAndAPictureIn3DIsTh
   const std::string path = SaveAs("view.qxf");
 
   // Save as a picture in the 3D view: the view at the picture file's size; the document keeps its file.
-  bool answered = false;
-  plat::HeadlessDriver::SetIdleScript([&] {
-    if (answered || plat::GetDlgItem(plat::GetActiveWindow(), plat::kFileNameItem) == nullptr) return false;
-    answered = true;
-    plat::SetDlgItemTextW(plat::GetActiveWindow(), plat::kFileNameItem, u"view.bmp");
-    plat::SetFocus(plat::GetDlgItem(plat::GetActiveWindow(), plat::kFileNameItem));
-    plat::Desktop::Key(plat::VK_RETURN, true);
-    return true;
-  });
-  Command(zelvproWindow::kSaveAs);
-  plat::HeadlessDriver::SetIdleScript(nullptr);
-  ASSERT_TRUE(answered);
-  std::ifstream picture(demo_.Root() / "view.bmp", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(picture), {}};
-  ASSERT_GE(bytes.size(), 54u);
-  int32_t size[2] = {};
-  std::memcpy(size, bytes.data() + 18, sizeof size);
-  EXPECT_EQ(bytes.substr(0, 2), "BM");
-  EXPECT_EQ(size[0], 1024);
-  EXPECT_EQ(size[1], 768);
-  EXPECT_EQ(Vcon::Utf8FromUtf16(Document().DocumentFile().path), path);
+  // The picture is asked for by its extension typed, or by the "Bitmap files" type chosen (the
+  // dialog's second) with a name typed bare.
+  auto saveAsPicture = [&](const char16_t* typed, bool bitmapType, const char* written) {
+    SCOPED_TRACE(written);
+    bool answered = false;
+    plat::HeadlessDriver::SetIdleScript([&] {
+      plat::HWND dialog = plat::GetActiveWindow();
+      if (answered || plat::GetDlgItem(dialog, plat::kFileNameItem) == nullptr) return false;
+      answered = true;
+      if (bitmapType) {
+        plat::SetFocus(plat::GetDlgItem(dialog, plat::kFileTypeItem));
+        plat::Desktop::Key(plat::VK_DOWN, true);
+      }
+      plat::SetDlgItemTextW(dialog, plat::kFileNameItem, typed);
+      plat::SetFocus(plat::GetDlgItem(dialog, plat::kFileNameItem));
+      plat::Desktop::Key(plat::VK_RETURN, true);
+      return true;
+    });
+    Command(zelvproWindow::kSaveAs);
+    plat::HeadlessDriver::SetIdleScript(nullptr);
+    ASSERT_TRUE(answered);
+    std::ifstream picture(demo_.Root() / written, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(picture), {}};
+    ASSERT_GE(bytes.size(), 54u);
+    int32_t size[2] = {};
+    std::memcpy(size, bytes.data() + 18, sizeof size);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(size[0], 1024);
+    EXPECT_EQ(size[1], 768);
+    EXPECT_EQ(Vcon::Utf8FromUtf16(Document().DocumentFile().path), path);
+  };
+  saveAsPicture(u"view.bmp", false, "view.bmp");
+  saveAsPicture(u"A-3d-picture", true, "A-3d-picture.bmp");
+  EXPECT_FALSE(fs::exists(demo_.Root() / "A-3d-picture.qxf")) << "no plan beside the picture";
 
   // Elsewhere at another scale, the open brings back the saved view and scale.
   bar.SelectViewById(zelvproViewBar::kTopView);

@@ -130,11 +130,14 @@ class DocumentFileOperationsTest : public ::testing::Test {
     ASSERT_TRUE(ops_->Save());
     doc_->DocumentFile() = kept;
   }
-  // The next file dialog is answered with `name` and Enter.
-  void AnswerNextDialog(const char16_t* name) {
-    plat::HeadlessDriver::SetIdleScript([this, name] {
+  // The next file dialog is answered with `name` and Enter, after stepping `typeSteps` down its
+  // "Files of type" box.
+  void AnswerNextDialog(const char16_t* name, int32_t typeSteps = 0) {
+    plat::HeadlessDriver::SetIdleScript([this, name, typeSteps] {
       if (plat::GetActiveWindow() == nullptr || cancelled_) return false;
       cancelled_ = true;
+      plat::SetFocus(plat::GetDlgItem(plat::GetActiveWindow(), plat::kFileTypeItem));
+      for (int32_t i = 0; i < typeSteps; ++i) plat::Desktop::Key(plat::VK_DOWN, true);
       plat::SetDlgItemTextW(plat::GetActiveWindow(), plat::kFileNameItem, name);
       plat::SetFocus(plat::GetDlgItem(plat::GetActiveWindow(), plat::kFileNameItem));
       plat::Desktop::Key(plat::VK_RETURN, true);
@@ -524,19 +527,27 @@ TEST_F(DocumentFileOperationsTest, TheOrderTextFileIsTheHeadLineInWindows1252The
 }
 
 TEST_F(DocumentFileOperationsTest, SaveAsATextOrPictureExportsAndTheDocumentKeepsItsFile) {
+  // By the extension typed, or by the second file type ("Text files" in the price list, else "Bitmap
+  // files") chosen with a name typed bare.
   struct Case {
     const char16_t* name;
     int32_t view;
-  } const cases[] = {{u"list.txt", 2012}, {u"view.bmp", 2024}};
+    int32_t typeSteps;
+    const char16_t* written;
+  } const cases[] = {{u"list.txt", 2012, 0, u"list.txt"},
+                     {u"view.bmp", 2024, 0, u"view.bmp"},
+                     {u"list", 2012, 1, u"list.txt"},
+                     {u"view", 2024, 1, u"view.bmp"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     steps_.viewMode = c.view;
     steps_.exported.clear();
     doc_->DocumentFile() = ppFileSpec(WidePath("mine.qxf"));
     cancelled_ = false;
-    AnswerNextDialog(c.name);
+    AnswerNextDialog(c.name, c.typeSteps);
     EXPECT_TRUE(ops_->SaveAs());
     ASSERT_EQ(steps_.exported.size(), 1u);
-    EXPECT_TRUE(steps_.exported[0].ends_with(c.name));
+    EXPECT_TRUE(steps_.exported[0].ends_with(c.written));
     EXPECT_EQ(doc_->DocumentFile().path, WidePath("mine.qxf"));
     EXPECT_FALSE(fs::exists(PathOf("mine.qxf"))) << "no document was written";
     EXPECT_FALSE(ops_->SaveInProgress());

@@ -178,6 +178,41 @@ TEST_F(FileDialogs, SaveAsksBeforeReplacingAndCancelGivesNothing) {
   EXPECT_EQ(CommDlgExtendedError(), 0u) << "a cancel is no failure";
 }
 
+// A name typed without an extension gets the chosen file type's when the type names one, else the
+// default; an extension typed stays, and without a default nothing is added (as callers that name
+// their files themselves expect).
+TEST_F(FileDialogs, SaveGivesANameTheChosenTypesExtension) {
+  info_.lpstrFilter = u"Plans\0*.qxf\0Bitmap files\0*.bmp\0Texts\0*.txt;*.csv\0All files\0*.*\0";
+  struct Case {
+    const char16_t* typed;
+    int32_t type;  // 0-based choice in "Files of type"
+    const char16_t* defaultExtension;
+    const char16_t* saved;
+  } const cases[] = {
+      {u"kitchen", 0, u"qxf", u"kitchen.qxf"},
+      {u"picture", 1, u"qxf", u"picture.bmp"},
+      {u"picture.png", 1, u"qxf", u"picture.png"},
+      {u"list", 2, u"qxf", u"list.qxf"},
+      {u"any", 3, u"qxf", u"any.qxf"},
+      {u"bare", 1, u"", u"bare"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+    info_.lpstrDefExt = c.defaultExtension;
+    info_.nFilterIndex = 0;
+    const int32_t type = c.type;
+    Script({[type](HWND d) {
+              // The type is chosen as a user does: the box takes the keys, Down steps through it.
+              SetFocus(GetDlgItem(d, kFileTypeItem));
+              for (int32_t i = 0; i < type; ++i) Desktop::Key(VK_DOWN, true);
+            },
+            TypeName(c.typed)});
+    ASSERT_TRUE(GetSaveFileNameW(&info_));
+    EXPECT_EQ(std::u16string(file_ + info_.nFileOffset), c.saved);
+    EXPECT_EQ(info_.nFilterIndex, static_cast<DWORD>(type + 1));
+  }
+}
+
 TEST_F(FileDialogs, TooSmallBuffersAndNarrowRecordsAreHandled) {
   info_.nMaxFile = 8;
   Script({TypeName(u"plan.qxf")});

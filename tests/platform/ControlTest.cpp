@@ -4,7 +4,9 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
+#include "platform/ControlsDrawing.h"
 #include "platform/Desktop.h"
+#include "platform/Edit.h"
 #include "platform/HeadlessDriver.h"
 #include "platform/WindowApi.h"
 
@@ -274,6 +276,139 @@ TEST_F(Controls, RichEditsFilterKeysAndKeepWideText) {
   EXPECT_EQ(SendMessageW(rich, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&small), reinterpret_cast<LPARAM>(two)),
             1);
   EXPECT_EQ(two[1], 0);
+}
+
+// A one-line field of the program's panels scrolls sideways only as far as its caret needs and
+// hides no leading character that would fit: a long value put in and selected shows its end, a text
+// typed over it shows from its first character, and a text shortened again comes back whole.
+TEST_F(Controls, OneLineFieldsShowAsMuchOfTheirTextAsFits) {
+  HWND field = Make("RichEdit20A", u"", ES_AUTOHSCROLL, {10, 10, 130, 30});
+  const EditState& state = *Edit::StateOf(field);
+  RECT client;
+  GetClientRect(field, &client);
+  const int32_t width = client.right - 8;  // inside the margins
+  const std::u16string value = u"Wall unit 40 set with a long custom text";
+  SETTEXTEX how{ST_DEFAULT, 1200};
+  SendMessageW(field, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(value.c_str()));
+  SendMessageW(field, EM_SETSEL, 0, -1);
+  ASSERT_GT(state.firstColumn, 0) << "a text longer than the field shows its end";
+  auto fromColumn = [&](const std::u16string& text, int32_t first) {
+    return MeasureControlText(field, text.substr(static_cast<size_t>(first))).cx;
+  };
+  EXPECT_LE(fromColumn(value, state.firstColumn), width);
+  EXPECT_GT(fromColumn(value, state.firstColumn - 1), width) << "as much of its end as fits";
+
+  SetFocus(field);
+  Type(u"\x01Set cust B");  // Ctrl+A, then a shorter text over the selection
+  EXPECT_EQ(Text(field), u"Set cust B");
+  EXPECT_EQ(state.firstColumn, 0) << "a text that fits shows from its first character";
+  Type(u" with more words after it");
+  const std::u16string longer = Text(field);
+  ASSERT_GT(fromColumn(longer, 0), width);
+  EXPECT_GT(state.firstColumn, 0) << "the caret at the end stays in sight";
+  EXPECT_LE(fromColumn(longer, state.firstColumn), width);
+  Type(std::u16string(20, u'\b'));
+  ASSERT_LE(fromColumn(Text(field), 0), width);
+  EXPECT_EQ(state.firstColumn, 0) << "shortened until it fits, it is shown whole";
+}
+
+// A multi-line field that does not scroll sideways (a Text line's text) breaks its rows at words at
+// its right edge, on screen only. Home and End go to the ends of the row shown, Up and Down and
+// clicks go by rows, the field scrolls by rows, and a word wider than a row is cut at the edge.
+TEST_F(Controls, MultiLineFieldsBreakTheirRowsAtWords) {
+  const int32_t rowHeight = MeasureControlText(parent_, u"Ag").cy;
+  HWND memo = Make("RichEdit20A", u"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                   {10, 10, 130, 10 + 3 * rowHeight + 4}, 101);
+  const EditState& state = *Edit::StateOf(memo);
+  RECT client;
+  GetClientRect(memo, &client);
+  const int32_t width = client.right - 8;
+  auto caret = [&] {
+    DWORD from = 0, to = 0;
+    SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    return static_cast<int32_t>(to);
+  };
+  auto withControl = [&](int32_t key) {
+    Desktop::Key(VK_CONTROL, true);
+    Press(key);
+    Desktop::Key(VK_CONTROL, false);
+  };
+  const std::u16string sentence = u"Oak worktop with a rounded front edge and two cut outs for the sink";
+  SetFocus(memo);
+  Type(sentence);
+  EXPECT_EQ(Text(memo), sentence) << "the breaks are the screen's only";
+  const auto rows = static_cast<int32_t>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+  ASSERT_GE(rows, 4);
+  EXPECT_EQ(state.firstLine, rows - 3) << "scrolled to show the caret's row at the bottom";
+
+  // Row by row from the top: each starts after a blank where the one before ends, holds as many
+  // words as fit, and the last ends with the text.
+  withControl(VK_HOME);
+  EXPECT_EQ(state.firstLine, 0);
+  std::vector<int32_t> starts;
+  int32_t previousEnd = 0;
+  for (int32_t row = 0; row < rows; ++row) {
+    Press(VK_HOME);
+    const int32_t start = caret();
+    Press(VK_END);
+    const int32_t end = caret();
+    EXPECT_EQ(start, previousEnd) << "row " << row;
+    if (row > 0) {
+      EXPECT_EQ(sentence[static_cast<size_t>(start - 1)], u' ') << "row " << row;
+    }
+    std::u16string shown = sentence.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    while (!shown.empty() && shown.back() == u' ') shown.pop_back();
+    EXPECT_LE(MeasureControlText(memo, shown).cx, width) << "row " << row;
+    if (row + 1 < rows) {
+      const size_t nextWordEnd = std::min(sentence.find(u' ', static_cast<size_t>(end)), sentence.size());
+      EXPECT_GT(MeasureControlText(memo, sentence.substr(static_cast<size_t>(start), nextWordEnd - start)).cx,
+                width)
+          << "row " << row << " takes every word that fits";
+    }
+    starts.push_back(start);
+    previousEnd = end;
+    Press(VK_DOWN);
+  }
+  EXPECT_EQ(previousEnd, static_cast<int32_t>(sentence.size()));
+  EXPECT_EQ(state.firstLine, rows - 3);
+  Press(VK_UP);
+  Press(VK_UP);
+  Press(VK_UP);
+  EXPECT_EQ(state.firstLine, rows - 4) << "Up past the top row scrolls by one row";
+
+  // A click goes to the row under the pointer; past a row's end it stays on that row.
+  withControl(VK_HOME);
+  ClickAt(memo, {2, 3 + rowHeight + rowHeight / 2});
+  EXPECT_EQ(caret(), starts[1]);
+  ClickAt(memo, {client.right - 2, 3 + rowHeight / 2});
+  EXPECT_EQ(caret(), starts[1]);
+  EXPECT_TRUE(state.caretAtRowEnd);
+  Press(VK_DOWN);
+  EXPECT_GT(caret(), starts[1]);
+  EXPECT_LE(caret(), starts[2]);
+  Press(VK_HOME);
+  EXPECT_EQ(caret(), starts[1]) << "Down from the first row's end goes to the second row";
+
+  // A word wider than the field is cut at the edge; a field that scrolls sideways does not wrap.
+  SetWindowTextW(memo, u"Worktopsupercalifragilisticexpialidocious");
+  EXPECT_GE(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 2);
+  SendMessageW(memo, EM_SETSEL, 0, 0);
+  Press(VK_END);
+  EXPECT_GT(caret(), 0);
+  EXPECT_LE(MeasureControlText(memo, Text(memo).substr(0, static_cast<size_t>(caret()))).cx, width);
+  HWND sideways =
+      Make("RichEdit20A", sentence.c_str(), ES_MULTILINE | ES_AUTOHSCROLL, {10, 100, 130, 160}, 102);
+  EXPECT_EQ(SendMessageW(sideways, EM_GETLINECOUNT, 0, 0), 1);
+
+  // A long text is laid out once per change, so typing at its end stays quick.
+  std::u16string essay;
+  while (essay.size() < 30000) essay += u"the doors open to the left ";
+  SendMessageW(memo, EM_LIMITTEXT, 0, 0);
+  SetWindowTextW(memo, essay.c_str());
+  withControl(VK_END);
+  Type(u"and close");
+  EXPECT_EQ(WindowText(memo).size(), essay.size() + 9);
+  EXPECT_EQ(state.firstLine, static_cast<int32_t>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0)) - 3);
 }
 
 TEST_F(Controls, ComboBoxesListChooseAndNotify) {
