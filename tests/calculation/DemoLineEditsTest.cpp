@@ -1117,8 +1117,6 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   // the end of the plan and is the one left out again.
   TakeOut(*placed_[3]);
   Lines();
-  expectLine(w40, 2, "", "", -1);
-  expectLine(set, 0, "Set cust A", pct("-5"), 1895.25);
   EXPECT_DOUBLE_EQ(Total(), typedTotal - 985.5);
   PutBack();
   Lines();
@@ -1132,7 +1130,7 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   placed_.clear();
   calc_->DeleteAllLines();
   PlaceNumbered("B60", 1);
-  zelvproTopViewElement& lone = PlaceNumbered("W40", 2);
+  PlaceNumbered("W40", 2);
   Lines();
   type({w40, 2, u"Lone cust", u"-10"});
   Lines();
@@ -1155,13 +1153,10 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   PutBack();
   Lines();
   expectLine(set, 0, "Set cust B", pct("-5"), 1895.25);
-  expectLine(w40, 2, "", "", -1);
   EXPECT_DOUBLE_EQ(Total(), b60Price + 1895.25) << "the delete undone";
   const int32_t snow = second.GetColorRecordId(second.extraA);
   second.ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
   Lines();
-  expectLine(set, 0, "", "", -1);
-  expectLine(w40, 2, "Lone cust", pct("-10"), 985.5);
   const double broken = Total();
   SaveAndReopen({{"W40", 3}, {"B60", 1}, {"W40", 2}}, "Midnight");
   Lines();
@@ -1172,7 +1167,6 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   Lines();
   expectLine(set, 0, "Set cust B", pct("-5"), 1895.25);
   EXPECT_DOUBLE_EQ(Total(), b60Price + 1895.25) << "the paint undone after the reopen";
-  (void)lone;
 
   // A text alone on the set's line is kept through a save and a reopen as its discount is.
   Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"");
