@@ -23,7 +23,9 @@ constexpr int32_t kColourless = 0x4;     // unit "flags": the unit has no colour
 
 const ppMoney kNoAmount = ppMoney::FromRaw(ppMoney::kNoValue);
 
-auto Key(const PacketEntry& e) { return std::tie(e.family, e.colour, e.tag, e.unit); }
+// Among the units of one kind, those whose lines carry the user's edits come last: the packets take
+// the first remaining entries, so such a unit is the one left out of them, whatever the plan's order.
+auto Key(const PacketEntry& e) { return std::tie(e.family, e.colour, e.tag, e.unit, e.keepsEdits); }
 
 }  // namespace
 
@@ -69,7 +71,8 @@ int32_t CalculatorPacketTree::FamilyOf(int32_t unit) const {
   return found != unitPosition_.end() ? families_[found->second] : -1;
 }
 
-void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position, char* buffer) {
+void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position, char* buffer,
+                                   bool keepsEdits) {
   const RecordField unit(lines, "unitID"), colour(lines, "colorID"), priceId(lines, "priceID"),
       tag(lines, "tag"), price(lines, "price"), price2(lines, "price2"), id(lines, "id"), pcs(lines, "pcs");
   const int32_t family = FamilyOf(unit.Long(buffer));
@@ -88,6 +91,7 @@ void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position
     entry->price2 = ppMoney::FromRaw(price2.MoneyRaw(buffer));
     entry->family = family;
     entry->lineId = id.Long(buffer);
+    entry->keepsEdits = keepsEdits;
     // Before the first entry that is not less: among equal keys the newest comes first.
     auto at = std::lower_bound(entries_.begin(), entries_.end(), entry,
                                [](const auto& a, const auto& b) { return Key(*a) < Key(*b); });

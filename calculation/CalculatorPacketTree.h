@@ -41,8 +41,9 @@ class CalculatorPacketTree {
   int32_t FamilyOf(int32_t unit) const;
   // Takes the whole pieces of the line in `buffer` (a buffer of `lines`, line `position`) into
   // entries when its unit is in a family, and lowers the line's quantity by them; the caller writes
-  // the line back. Other lines are left as they are.
-  void AddLine(zelvproCalculatorFil& lines, int32_t position, char* buffer);
+  // the line back. Other lines are left as they are. `keepsEdits`: the line carries what the user
+  // typed on it, and its pieces are the last of their kind a packet takes.
+  void AddLine(zelvproCalculatorFil& lines, int32_t position, char* buffer, bool keepsEdits = false);
   // Groups the entries and chooses the packets of every group.
   void Resolve();
   // Gives every piece no packet took back to its source line, then adds a line for each formed

@@ -25,5 +25,6 @@ struct PacketEntry {
   bool packetLine = false;            // set for a formed packet
   bool priceByColourGroup = false;    // the packet is priced by the colour's group
   bool taken = false;                 // a unit entry that is a member of a formed packet
+  bool keepsEdits = false;            // the source line carries the user's discount or text
   std::vector<PacketEntry*> members;  // a formed packet's units, in the order taken
 };

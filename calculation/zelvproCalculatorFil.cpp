@@ -38,7 +38,7 @@ zelvproCalculatorFil::zelvproCalculatorFil(ppDatabase& database, Handle blob)
 }
 
 zelvproCalculatorFil::~zelvproCalculatorFil() {
-  ForgetKeptDiscounts();
+  ForgetKeptEdits();
   DisposeRecordBuffer(scratch_);
 }
 
@@ -226,7 +226,7 @@ void zelvproCalculatorFil::PackUserLines(Handle into) {
   const RecordField elements(*this, "elements");
   for (int32_t i = 0; i < GetRecordCount(); ++i) {
     ReadRecordAt(i, b);
-    const Vcon::WString typed = TypedText(b, BufferRefs(b));
+    const Vcon::WString typed = KeptText(b);
     if (!HasOwnDiscount(b) && typed.empty()) continue;
     SetWide(b, kText, typed);
     if (Handle list = elements.Data(b)) MemSetSize(list, 0);
@@ -237,6 +237,8 @@ void zelvproCalculatorFil::PackUserLines(Handle into) {
   // Discounts of a document opened and saved again before its list was rebuilt.
   for (char* k : kept_)
     if (k != nullptr) kept.InsertRecordAt(-1, k);
+  // The edits of sets that are broken now, as the lines of their sets with no pieces.
+  for (const auto& [set, line] : setsAside_) kept.InsertRecordAt(-1, line);
   kept.SaveToBlob();
 }
 
@@ -255,7 +257,7 @@ int32_t zelvproCalculatorFil::NewLineId() {
 }
 
 int32_t zelvproCalculatorFil::AppendUserLines(Handle from) {
-  ForgetKeptDiscounts();
+  ForgetKeptEdits();
   if (from == nullptr || MemGetSize(from) == 0) return 0;
   ppEmbeddedData kept(kLayout, Database(), from, nullptr);
   kept.LoadFromBlob();
@@ -269,6 +271,10 @@ int32_t zelvproCalculatorFil::AppendUserLines(Handle from) {
   char* b = scratch_;
   for (int32_t i = 0; i < kept.GetRecordCount(); ++i) {
     kept.ReadRecordAt(i, b);
+    if (HasKeptEdits(b) && IsSetLine(b)) {
+      SetAsideSetLine(b);
+      continue;
+    }
     if (HasKeptEdits(b)) {
       char* line = NewRecordBuffer();
       kept.ReadRecordAt(i, line);

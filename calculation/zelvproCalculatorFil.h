@@ -288,10 +288,17 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // Whether the line in `b`, with `refs`, is a unit's own line (not one of its included or option
   // lines, which name no top-view record): the line whose text the user's typed text replaces.
   bool IsOwnLine(char* b, const LineRefs& refs);
+  // Whether the line in `b` is a formed set's line (or one of the lines of the set's included units):
+  // a plan line the packets make, with no element.
+  bool IsSetLine(char* b);
+  // Whether the plan's line in `b` carries something the user typed on it: a discount, or a text
+  // (see KeptText).
+  bool CarriesEdits(char* b);
   // Writes the user's lines, in list order, into `into` in the handle form of the line table
   // (replacing what it held), followed by the plan's lines that carry a discount or a typed text of
-  // their own (with an empty element list; "ttext" the typed text, else empty), and the kept lines no
-  // rebuild has taken yet. `into` is not owned.
+  // their own (with an empty element list; "ttext" the typed text, else empty), the kept lines no
+  // rebuild has taken yet, and the lines of the sets set aside while broken (0 pieces). `into` is
+  // not owned.
   // A reader that takes only the user's line types passes over the plan's lines. The lines are
   // packed as last built: the document packs them right after rebuilding the list, so that each names
   // its unit's number and keys as the plan then stands (an open finds a kept line by them).
@@ -300,10 +307,15 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // types and unreadable rest are passed over), each with a fresh id from the layer palette's running
   // number, and saves; answers how many came. The plan's lines it holds are kept aside (replacing
   // what was kept): each gives its discount to the first new plan line with its merge keys and number
-  // (see PriceUnit) until the next BuildLines; its text goes to the unit of that line. Not owned.
+  // (see PriceUnit) until the next BuildLines; its text goes to the unit of that line. A set's line
+  // is set aside by its set instead (see SetAsideSetLine), until that set forms. Not owned.
   int32_t AppendUserLines(Handle from);
   // Drops the discounts AppendUserLines kept aside (the list was emptied for another document).
   void ForgetKeptDiscounts();
+  // ForgetKeptDiscounts, and the edits of the sets set aside while broken (see SetAsideSetLine).
+  void ForgetKeptEdits();
+  // How many sets' edits wait, set aside, for their set to form again.
+  int32_t SetsAside() const { return int32_t(setsAside_.size()); }
   // Line i is a unit's own line that kept pieces no packet took: the discount and text of a kept
   // line that an earlier version made for such a unit (a line of its own with no number, no element
   // and no top-view record, of its unit, finish and tag) go to it.
@@ -397,6 +409,9 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   Vcon::WString OwnLineText(char* n, const LineRefs& refs);
   // The unit's typed text of an own line (empty for any other line).
   Vcon::WString TypedText(char* b, const LineRefs& refs);
+  // The text the user typed on the plan's line in `b`: a unit's own line's is its unit's (TypedText);
+  // a set's line's is its own text unless the catalogue gives it; any other line has none.
+  Vcon::WString KeptText(char* b);
   // A contribution merged into line `r`: an own line shows the contribution's typed text, and the
   // catalogue's again where the user emptied it.
   void MergeOwnText(char* r, const LineRefs& rRefs, char* n, const LineRefs& nRefs);
@@ -423,6 +438,22 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
     ppMoney discount;
     float percent = 0.0f;
   };
+  // ---- Sets set aside while broken (zelvproCalculatorFilMerge.cpp). A set's line carries what the
+  // user typed on it; a build that does not form the set (a unit of it deleted or painted) drops the
+  // line, and its edits wait, by what identifies the set, for the set to form again.
+  // Catalogue identifier, the set's unit, its finish (colour id) and its tag.
+  using SetKey = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+  SetKey SetKeyOf(char* b);
+  // Keeps a copy of the set line in `b` aside (replacing one kept for the same set), with 0 pieces.
+  void SetAsideSetLine(char* b);
+  // A new set line in `n` takes the discount (a percentage of its price now) and the text of the
+  // line set aside for its set, which is then forgotten.
+  void ClaimSetAside(char* n);
+  // The units of the lines at `positions` whose every piece went into sets: a discount on such a
+  // unit's own line is kept with the unit (as while it is out of the plan) until it stands alone.
+  void KeepJoinedUnitsDiscounts(const std::vector<int32_t>& positions);
+  // A discount kept with each unit the line in `b` lists (see KeptLineDiscount).
+  void KeepDiscountWithUnits(char* b);
   // The first kept line with the keys and number of the contribution in `n`, or for a numbered unit's
   // own line the kept line of its number and top-view record: its typed text becomes the unit's, and
   // its discount is answered. A kept line serves as many pieces as it held, then is forgotten.
@@ -521,5 +552,7 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::unordered_multimap<int32_t, size_t> keptByNumber_;  // numbered units' own lines, taken or not
   // Kept lines an earlier version made for units no packet took, by unit, colour and tag.
   std::multimap<std::tuple<int32_t, int32_t, int32_t>, size_t> keptLeftOver_;
+  // The lines of sets set aside while broken (owned record buffers), by set.
+  std::map<SetKey, char*> setsAside_;
   CalculationCatalogViews views_;
 };

@@ -184,8 +184,13 @@ void zelvproCalculatorFil::RemoveLinesOfType(int32_t type) {
 void zelvproCalculatorFil::DeleteNonPositiveItemLines() {
   // A quantity below 0 (typed into an element) counts as none: such a line is gone before the sums,
   // or the Total would hold an amount no visible line carries.
-  RemoveLinesWhere(
-      [&](char* b) { return IsElementLine(Long(b, kType)) && Quantity(b, kPieces).ToDouble() <= 0.0; });
+  RemoveLinesWhere([&](char* b) {
+    if (!IsElementLine(Long(b, kType)) || Quantity(b, kPieces).ToDouble() > 0.0) return false;
+    // A set that did not form this time (a unit of it deleted or painted) may form again: what the
+    // user typed on its line waits for it.
+    if (IsSetLine(b) && CarriesEdits(b)) SetAsideSetLine(b);
+    return true;
+  });
 }
 
 void zelvproCalculatorFil::RemoveEmptyItemLines() {
@@ -404,6 +409,7 @@ void zelvproCalculatorFil::BuildPacketLines() {
     for (zelvDatabase* db : databases) {
       if (db->PacketFile().GetRecordCount() == 0) continue;
       CalculatorPacketTree tree(*db);
+      std::vector<int32_t> given;  // the lines that gave pieces to the tree
       for (int32_t i = 0; i < GetRecordCount(); ++i) {
         ReadRecordAt(i, b);
         if (BufferRefs(b).db != db) continue;
@@ -413,12 +419,17 @@ void zelvproCalculatorFil::BuildPacketLines() {
         if (packetField_ >= 0 && Long(b, packetField_) != 0) {
           SetQuantity(b, kPieces, DecimalNumber(0.0, 0));
           if (Long(b, kRecordId) == 0) SetLong(b, kRecordId, NewLineId());
-        } else
-          tree.AddLine(*this, i, b);
+        } else {
+          const DecimalNumber before = Quantity(b, kPieces);
+          // A unit whose line the user typed on is the one a set leaves out, where one is left out.
+          tree.AddLine(*this, i, b, CarriesEdits(b));
+          if (Quantity(b, kPieces) < before) given.push_back(i);
+        }
         WriteRecordAt(i, b);
       }
       tree.Resolve();
       tree.Emit(*this);
+      KeepJoinedUnitsDiscounts(given);
     }
   } catch (...) {
     ForgetBuffer(b);

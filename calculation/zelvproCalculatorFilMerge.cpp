@@ -263,6 +263,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
     ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(kept.percent), n);
   }
   if (back.kept) GiveBackDiscount(n, back);
+  if (element == nullptr && !setsAside_.empty() && IsSetLine(n)) ClaimSetAside(n);
   InsertRecordAt(-1, buffer);
   unsaved_ = true;
 }
@@ -281,6 +282,20 @@ bool zelvproCalculatorFil::IsOwnLine(char* b, const LineRefs& refs) {
 Vcon::WString zelvproCalculatorFil::TypedText(char* b, const LineRefs& refs) {
   return IsOwnLine(b, refs) ? refs.element->LineText() : Vcon::WString();
 }
+
+bool zelvproCalculatorFil::IsSetLine(char* b) {
+  return packetField_ >= 0 && Long(b, packetField_) != 0 && IsElementLineType(Long(b, kType));
+}
+
+Vcon::WString zelvproCalculatorFil::KeptText(char* b) {
+  if (!IsSetLine(b)) return TypedText(b, BufferRefs(b));
+  // A set's line has no unit to hold its text: the text typed on it stays on the line, where every
+  // rebuild that forms the set again merges into it.
+  const Vcon::WString text = Wide(b, kText);
+  return text.empty() || IsStoredCatalogueText(b) ? Vcon::WString() : text;
+}
+
+bool zelvproCalculatorFil::CarriesEdits(char* b) { return HasOwnDiscount(b) || !KeptText(b).empty(); }
 
 Vcon::WString zelvproCalculatorFil::OwnLineText(char* n, const LineRefs& refs) {
   const Vcon::WString catalogue = Wide(n, kText);
@@ -496,6 +511,75 @@ bool zelvproCalculatorFil::IsStoredCatalogueText(char* k) {
   return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
 }
 
+// ---- the edits of a unit in a set, and of a broken set ------------------------------------------
+
+void zelvproCalculatorFil::KeepDiscountWithUnits(char* b) {
+  const ppMoney amount = Money(b, kDiscount);
+  const KeptLineDiscount discount{true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, Percent(b),
+                                  Money(b, kPrice)};
+  for (int32_t key : ElementKeys(b))
+    if (zelvproElement* element = ElementOfKey(key)) element->KeepLineDiscount(discount);
+}
+
+void zelvproCalculatorFil::KeepJoinedUnitsDiscounts(const std::vector<int32_t>& positions) {
+  for (int32_t i : positions) {
+    ReadRecordAt(i, scratch_);
+    if (Quantity(scratch_, kPieces) > DecimalNumber(0.0, 0) || !IsOwnLine(scratch_, BufferRefs(scratch_)) ||
+        !HasOwnDiscount(scratch_))
+      continue;
+    KeepDiscountWithUnits(scratch_);
+  }
+}
+
+zelvproCalculatorFil::SetKey zelvproCalculatorFil::SetKeyOf(char* b) {
+  return SetKey(Long(b, kDatabaseId), Long(b, kUnitId), Long(b, kColorId), Long(b, kTag));
+}
+
+void zelvproCalculatorFil::SetAsideSetLine(char* b) {
+  // A copy of its own, through the packed form: the line's variable parts are not shared.
+  Handle packed = PackNew(b);
+  char* line = NewRecordBuffer();
+  UnpackRecord(line, packed);
+  MemDispose(packed);
+  SetQuantity(line, kPieces, DecimalNumber(0.0, 0));
+  SetWide(line, kText, KeptText(line));
+  if (Handle list = RecordField(*this, "elements").Data(line)) MemSetSize(list, 0);
+  char*& aside = setsAside_[SetKeyOf(line)];
+  if (aside != nullptr) {
+    ForgetBuffer(aside);
+    DisposeRecordBuffer(aside);
+  }
+  aside = line;
+}
+
+void zelvproCalculatorFil::ClaimSetAside(char* n) {
+  const auto found = setsAside_.find(SetKeyOf(n));
+  if (found == setsAside_.end()) return;
+  char* k = found->second;
+  // A percentage follows a price that is no longer the one the set had, as on a line in the list.
+  const float percent = Percent(k);
+  ppMoney discount = Money(k, kDiscount);
+  const ppMoney price = Money(n, kPrice);
+  if (percent != 0.0f && !price.IsNull() && price.Raw() != Money(k, kPrice).Raw())
+    discount = PercentOf(price, percent);
+  PutMoney(*this, n, "discount", discount.IsNull() ? ppMoney::FromRaw(0) : discount);
+  ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(percent), n);
+  const Vcon::WString text = Wide(k, kText);
+  if (!text.empty() && !IsStoredCatalogueText(k)) SetWide(n, kText, text);
+  ForgetBuffer(k);
+  DisposeRecordBuffer(k);
+  setsAside_.erase(found);
+}
+
+void zelvproCalculatorFil::ForgetKeptEdits() {
+  ForgetKeptDiscounts();
+  for (auto& [key, line] : setsAside_) {
+    ForgetBuffer(line);
+    DisposeRecordBuffer(line);
+  }
+  setsAside_.clear();
+}
+
 void zelvproCalculatorFil::ForgetKeptDiscounts() {
   for (char* k : kept_) {
     if (k == nullptr) continue;
@@ -565,6 +649,9 @@ void zelvproCalculatorFil::ResetElementLines() {
     ReadRecordAt(i, record_);
     Handle words = list.Data(record_);
     if (words == nullptr || MemGetSize(words) == 0) continue;
+    // Each unit takes its line's discount into the rebuild: a unit whose keys changed since (a finish
+    // painted on it, or its paint undone) makes a new line, which takes the discount back.
+    if (HasOwnDiscount(record_) && Long(record_, kTopViewId) != 0) KeepDiscountWithUnits(record_);
     MemSetSize(words, 0);
     SetQuantity(record_, kPieces, DecimalNumber(0.0, 0));
     WriteRecordAt(i, record_);

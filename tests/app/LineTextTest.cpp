@@ -834,6 +834,52 @@ TEST_F(LineTextTest, ALoneWallUnit40HasItsOwnNumberedLineAndTheSetsLineKeepsItsP
   EXPECT_DOUBLE_EQ(ppMoney::FromRaw(RecordField(lines, "total").MoneyRaw(lines.GetRecordBuffer())).ToDouble(),
                    1995.0 * 0.95);
   Send(zelvproViewBar::kTopColourCommand);
+
+  // The set's text and discount, read in the price list view, with the list's Total.
+  struct SetFigures {
+    std::string text, percent;
+    double total = 0.0, listTotal = 0.0;
+  };
+  const auto setFigures = [&] {
+    SetFigures now;
+    Send(zelvproViewBar::kItemListCommand);
+    now.listTotal = ListTotal();
+    if (const int32_t at = setLine(); at >= 0) {
+      Line& list = zelvproCalculatorList::Current()->LineFile();
+      list.GoToItem(at);
+      const char* b = list.GetRecordBuffer();
+      now.text = Vcon::Utf8FromUtf16(RecordField(list, "ttext").WideText(b));
+      now.percent = list.GetValue(list.IndexOf("discountPct")).AsString().c_str();
+      now.total = ppMoney::FromRaw(RecordField(list, "total").MoneyRaw(b)).ToDouble();
+    }
+    Send(zelvproViewBar::kTopColourCommand);
+    return now;
+  };
+  const SetFigures setTyped = setFigures();
+  const auto expectSet = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const SetFigures now = setFigures();
+    EXPECT_EQ(now.text, "Set customer E");
+    EXPECT_EQ(now.percent, minus5);
+    EXPECT_DOUBLE_EQ(now.total, 1995.0 * 0.95);
+    EXPECT_DOUBLE_EQ(now.listTotal, setTyped.listTotal);
+  };
+  // Broken by a delete, the list shown, and the delete undone: the set's line as it was.
+  zelvproElement* second = nullptr;
+  for (zelvproElement* unit : apptest::UnitsNamed(*zelvproEditorScroller::MainCanvas(), "W40"))
+    if (unit != lone) second = unit;
+  ASSERT_NE(second, nullptr);
+  apptest::ClickUnit(*second);
+  Send(zelvproCanvas::kDelete);
+  ASSERT_EQ(second->GetSupervisor(), nullptr) << "the unit was not deleted";
+  EXPECT_TRUE(setFigures().text.empty()) << "the set formed of one unit";
+  Send(zelvproCanvas::kUndo);
+  expectSet("a unit of the set deleted, the list shown, undone");
+  // Saved and opened again: the text comes back with the discount.
+  Send(zelvproWindow::kSave);
+  ASSERT_TRUE(app_->HandOver("\"" + plan.string() + "\""));
+  plat::HeadlessDriver::RunUntilIdle();
+  expectSet("saved and opened again");
 }
 
 }  // namespace

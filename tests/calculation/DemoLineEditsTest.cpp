@@ -930,15 +930,16 @@ TEST_F(DemoLineEditsTest, AWallUnit40LeftOutOfEverySetKeepsItsOwnLineAndWhatWasT
   Lines();
   EXPECT_EQ(IdOf(LineOf(Calc::kCalculationItem, set, 0)), setId) << "the set's line is the same line";
 
+  // A third: the one whose line the user typed on is the one left out, with what was typed.
   PlaceNumbered("W40", 6);
   Lines();
   int32_t own = 0;
   for (int32_t number : {4, 5, 6})
-    if (const int32_t at = LineOf(Calc::kCalculationItem, w40, number); at >= 0) {
-      ++own;
-      EXPECT_DOUBLE_EQ(Money(at, "total"), 1095.0);
-    }
+    if (LineOf(Calc::kCalculationItem, w40, number) >= 0) ++own;
   EXPECT_EQ(own, 1) << "the third unit's own line";
+  line = LineOf(Calc::kCalculationItem, w40, 4);
+  EXPECT_DOUBLE_EQ(Money(line, "total"), 985.5);
+  EXPECT_EQ(Utf8(line), "Wall unit 40 customer C");
   EXPECT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, set, 0), "total"), 1995.0);
 }
 
@@ -1034,6 +1035,146 @@ TEST_F(DemoLineEditsTest, AKeptDiscountIsGivenBackOnceAndItsPercentageFollowsAPr
   EXPECT_EQ(PercentShown(line), minus10);
   EXPECT_DOUBLE_EQ(Money(line, "discount"), -139.5);
   EXPECT_DOUBLE_EQ(Money(line, "total"), 1255.5);
+}
+
+// What a salesperson typed on the lines stays with what each line prices through the steps of a day's
+// work, and the Total with it. A numbered Base unit 60, the unnumbered built-in fridge and Island set,
+// and three Wall units 40 (a set of two, the first placed alone), each line given a text and a
+// discount: painted Sage and the paint undone, each rebuilt; the lone Wall unit deleted and undone
+// (appended at the end of the plan), and the plan saved and opened again in that order. Then a lone
+// Wall unit 40 joined by a second (its discount not counted in the set, and back when it is alone
+// again), and the set's text and discount through the set broken and formed again: a delete undone,
+// a paint undone across a save and reopen, and a text alone on the set's line through a reopen.
+TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThroughADaysSteps) {
+  const int32_t b60 = UnitId("VH-B60"), fridge = UnitId("VH-AFR60"), island = UnitId("VH-GRP"),
+                w40 = UnitId("VH-W40"), set = UnitId("VH-WS80");
+  const auto pct = [](const char* whole) { return std::string(whole) + LocaleDecimalChar() + "00"; };
+  struct Typed {
+    int32_t unit, number;
+    const char16_t* text;
+    const char16_t* percent;
+  };
+  const auto type = [&](const Typed& t) {
+    Type(LineOf(Calc::kCalculationItem, t.unit, t.number), "ttext", t.text);
+    if (t.percent != nullptr)
+      Type(LineOf(Calc::kCalculationItem, t.unit, t.number), "discountPct", t.percent);
+  };
+  // The line of `unit` (and `number`) shows `text`, `percent` and `total`; -1: no such line.
+  const auto expectLine = [&](int32_t unit, int32_t number, const char* text, const std::string& percent,
+                              double total) {
+    const int32_t line = LineOf(Calc::kCalculationItem, unit, number);
+    SCOPED_TRACE(testing::Message() << "the line of unit " << unit << " No. " << number);
+    if (total < 0) {
+      EXPECT_LT(line, 0);
+      return;
+    }
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(Utf8(line), text);
+    EXPECT_EQ(PercentShown(line), percent);
+    EXPECT_DOUBLE_EQ(Money(line, "total"), total);
+  };
+
+  const std::vector<std::pair<const char*, int32_t>> plan{{"B60", 1}, {"AFR60", 0}, {"GRP", 0},
+                                                          {"W40", 2}, {"W40", 3},   {"W40", 4}};
+  for (const auto& [name, number] : plan) PlaceNumbered(name, number);
+  Lines();
+  ASSERT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, set, 0), "total"), 1995.0);
+  ASSERT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, w40, 2), "total"), 1095.0) << "the first one alone";
+  const double items = Total();
+  for (const Typed& t : {Typed{b60, 1, u"Base cust", u"-10"}, Typed{fridge, 0, u"Fridge cust", u"-10"},
+                         Typed{island, 0, u"Island cust", u"-10"}, Typed{set, 0, u"Set cust A", u"-5"},
+                         Typed{w40, 2, u"Lone cust D", u"-10"}})
+    type(t);
+  Lines();
+  const double b60Price = Money(LineOf(Calc::kCalculationItem, b60, 1), "price");
+  const double typedTotal = items - b60Price * 0.1 - 649.5 - 339.0 - 99.75 - 109.5;
+  const auto expectAll = [&](const char* step) {
+    SCOPED_TRACE(step);
+    expectLine(b60, 1, "Base cust", pct("-10"), b60Price * 0.9);
+    expectLine(fridge, 0, "Fridge cust", pct("-10"), 5845.5);
+    expectLine(island, 0, "Island cust", pct("-10"), 3051.0);
+    expectLine(set, 0, "Set cust A", pct("-5"), 1895.25);
+    expectLine(w40, 2, "Lone cust D", pct("-10"), 985.5);
+    EXPECT_DOUBLE_EQ(Total(), typedTotal);
+  };
+  expectAll("typed");
+
+  // Painted Sage, each unit's line is made anew and keeps what was typed on it; the paint undone, the
+  // lines are as they were.
+  std::vector<int32_t> finishes;
+  for (size_t k = 0; k < 3; ++k) {
+    finishes.push_back(placed_[k]->GetColorRecordId(placed_[k]->extraA));
+    placed_[k]->ApplyColorRecord(ColourNamed("Sage"), db_.get(), -1);
+  }
+  Lines();
+  ASSERT_NE(placed_[2]->GetColorRecordId(placed_[2]->extraA), finishes[2]) << "the island is not painted";
+  expectAll("painted Sage");
+  for (size_t k = 0; k < 3; ++k) placed_[k]->ApplyColorRecord(finishes[k], db_.get(), -1);
+  Lines();
+  expectAll("the paint undone");
+
+  // The lone Wall unit deleted (the other two make the set) and its delete undone: it comes back at
+  // the end of the plan and is the one left out again.
+  TakeOut(*placed_[3]);
+  Lines();
+  EXPECT_DOUBLE_EQ(Total(), typedTotal - 985.5);
+  PutBack();
+  Lines();
+  expectAll("deleted and undone");
+  SaveAndReopen({{"B60", 1}, {"AFR60", 0}, {"GRP", 0}, {"W40", 3}, {"W40", 4}, {"W40", 2}}, nullptr);
+  Lines();
+  expectAll("saved and opened again");
+
+  // A lone Wall unit 40 joined by a second: its line goes into the set's, its discount is not counted,
+  // and both come back when it stands alone again.
+  placed_.clear();
+  calc_->DeleteAllLines();
+  PlaceNumbered("B60", 1);
+  PlaceNumbered("W40", 2);
+  Lines();
+  type({w40, 2, u"Lone cust", u"-10"});
+  Lines();
+  ASSERT_DOUBLE_EQ(Total(), b60Price + 985.5);
+  zelvproTopViewElement& second = PlaceNumbered("W40", 3);
+  Lines();
+  expectLine(w40, 2, "", "", -1);
+  expectLine(set, 0, "Wall unit set 2 x 40 cm, two wall units 40 cm at a set price", Zero(), 1995.0);
+  EXPECT_DOUBLE_EQ(Total(), b60Price + 1995.0) << "joined";
+  type({set, 0, u"Set cust B", u"-5"});
+  Lines();
+  TakeOut(second);
+  Lines();
+  expectLine(w40, 2, "Lone cust", pct("-10"), 985.5);
+  expectLine(set, 0, "", "", -1);
+  EXPECT_DOUBLE_EQ(Total(), b60Price + 985.5) << "alone again";
+
+  // The set formed again: its text and discount come back on its line, after the delete undone and
+  // after a paint undone, the plan saved and opened again while the set was broken.
+  PutBack();
+  Lines();
+  expectLine(set, 0, "Set cust B", pct("-5"), 1895.25);
+  EXPECT_DOUBLE_EQ(Total(), b60Price + 1895.25) << "the delete undone";
+  const int32_t snow = second.GetColorRecordId(second.extraA);
+  second.ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+  Lines();
+  const double broken = Total();
+  SaveAndReopen({{"W40", 3}, {"B60", 1}, {"W40", 2}}, "Midnight");
+  Lines();
+  expectLine(set, 0, "", "", -1);
+  expectLine(w40, 2, "Lone cust", pct("-10"), 985.5);
+  EXPECT_DOUBLE_EQ(Total(), broken) << "opened while broken";
+  placed_.front()->ApplyColorRecord(snow, db_.get(), -1);
+  Lines();
+  expectLine(set, 0, "Set cust B", pct("-5"), 1895.25);
+  EXPECT_DOUBLE_EQ(Total(), b60Price + 1895.25) << "the paint undone after the reopen";
+
+  // A text alone on the set's line is kept through a save and a reopen as its discount is.
+  Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"");
+  Lines();
+  SaveAndReopen({{"W40", 3}, {"B60", 1}, {"W40", 2}}, nullptr);
+  Lines();
+  expectLine(set, 0, "Set cust B", Zero(), 1995.0);
+  EXPECT_DOUBLE_EQ(Total(), b60Price + 1995.0);
 }
 
 }  // namespace
