@@ -9,6 +9,7 @@
 #include "catalogue/records/zelvproPriceFil.h"
 #include "catalogue/records/zelvproUnitFil.h"
 #include "database/ppDatafileExport.h"
+#include "elements/base/ElementKinds.h"
 #include "elements/base/iApplicationSettings.h"
 #include "elements/base/zelvproElement.h"
 #include "foundation/FileOperations.h"
@@ -439,6 +440,16 @@ zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::ClaimKeptEdits(char* n, co
     const LineRefs kRefs{nullptr, FindDatabase(Long(k, kDatabaseId))};
     if (byArticle ? !ArticleKeysEqual(k, kRefs, n, nRefs) : !AllKeysEqual(k, n)) continue;
     return TakeKeptEdits(it->second, n, nRefs);
+  }
+  // Earlier versions opened an accessory without its host's depth until its geometry changed: a line
+  // typed on meanwhile was kept naming no depth, and is the accessory's all the same.
+  if (!byArticle && depthField_ >= 0 && Long(n, depthField_) != 0 && IsOwnLine(n, nRefs) &&
+      nRefs.element->kind == ElementKinds::kAccessory) {
+    const int32_t depth = Long(n, depthField_);
+    SetLong(n, depthField_, 0);
+    const KeptEdits edits = ClaimKeptEdits(n, nRefs, byArticle);
+    SetLong(n, depthField_, depth);
+    if (edits.found) return edits;
   }
   // A numbered unit's own line is its own whatever its keys: the plan may have been saved after a
   // finish was painted on the unit and before the list was built again, so that the line kept with

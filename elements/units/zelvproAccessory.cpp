@@ -46,17 +46,24 @@ zelvproAccessory::zelvproAccessory(ppView* parent, ppDatafile& module, bool refr
     : zelvproTopViewElement(parent, module, refresh) {
   linkedRecord = 0;
   kind = ElementKinds::kAccessory;
+  // Opened with its plan, it is as it was when put in its host: its price line, built before anything
+  // invalidates its geometry, names the host's depth as the line kept with the plan does.
+  TakeFromHost();
 }
 
 void zelvproAccessory::InvalidateGeometry() {
   zelvproTopViewElement::InvalidateGeometry();
   if (unitRecordId == 0) unitRecordId = ResolveAccessId();
-  if (zelvproElement* host = ContainerElement()) {
-    tag = host->tag;
-    auto* unit = dynamic_cast<zelvproTopViewElement*>(host);
-    linkedRecord = unit != nullptr ? unit->linkedRecord : host->LinkedRecord();
-  }
+  TakeFromHost();
   if (zelvproCanvas* canvas = GetCanvas()) canvas->ScheduleUpdate();
+}
+
+void zelvproAccessory::TakeFromHost() {
+  zelvproElement* host = ContainerElement();
+  if (host == nullptr) return;
+  tag = host->tag;
+  auto* unit = dynamic_cast<zelvproTopViewElement*>(host);
+  linkedRecord = unit != nullptr ? unit->linkedRecord : host->LinkedRecord();
 }
 
 void zelvproAccessory::WriteRecord(ppDatafile& record, bool renumber, int32_t parentNumber) {

@@ -13,7 +13,8 @@ class zelvproAccessory : public zelvproTopViewElement {
   // A new accessory of top-view record `recordId`; it has no colour until its host gives one.
   zelvproAccessory(int32_t recordId, ppView* parent, const plat::RECT& frame, const char* record,
                    zelvproShapeFil& shapes);
-  // An accessory from the current record of a document-module table.
+  // An accessory from the current record of a document-module table, with its host's tag and linked
+  // record.
   zelvproAccessory(ppView* parent, ppDatafile& module, bool refresh);
 
   void DrawContent(ppDC& /*dc*/) override {}
@@ -37,4 +38,8 @@ class zelvproAccessory : public zelvproTopViewElement {
   // it would overhang, so that it lies within the host's outline. An accessory wider than its host
   // is centred on it across that width.
   void PlaceIn(zelvproElement& host, const ppVector3* planPoint);
+
+ private:
+  // The host's tag and linked record (its depth) become the accessory's; nothing without a host.
+  void TakeFromHost();
 };

@@ -24,6 +24,8 @@
 
 #include "PlanUnits.h"
 #include "StartedProgram.h"
+#include "calculation/zelvproCalculatorFil.h"
+#include "calculation/zelvproCalculatorList.h"
 #include "canvas/editor/zelvproEditorScroller.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/tasks/PlanFrames.h"
@@ -37,7 +39,9 @@
 #include "elements/base/PlanPixels.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/base/zelvproTopCanvas.h"
+#include "elements/topview/zelvproTopViewElement.h"
 #include "foundation/Geometry2D.h"
+#include "foundation/LocaleNumbers.h"
 #include "foundation/ppMatrix4.h"
 #include "framework/ppPrintingAbortDialog.h"
 #include "platform/CommonDialogs.h"
@@ -449,6 +453,150 @@ TEST_F(HobOnUnitsTest, AHobDroppedOnAUnitLiesInItFollowsItAndIsKept) {
     outside += p.x < low.x - 0.5f || p.x > high.x + 0.5f || p.y < low.y - 0.5f || p.y > high.y + 0.5f;
   EXPECT_EQ(outside, 0) << "of " << furniture.size() << " furniture points; the room spans (" << low.x << ", "
                         << low.y << ") to (" << high.x << ", " << high.y << ")";
+}
+
+}  // namespace
+
+namespace {
+
+// The figures of an element's own line as the price list view shows them.
+struct HobLine {
+  int32_t lines = 0;  // the element's own lines
+  std::string text, percent;
+  double total = 0.0;
+};
+
+// A hob dropped on a custom worktop since the program started: -10 % and a text typed on its line stay
+// through a save and an open; the hob that came from the file takes a new text and -5 %, and keeps
+// them through another save and open, as a plan saved by the earlier version keeps them. A hob in a
+// base unit keeps its -10 % the same way.
+TEST_F(HobOnUnitsTest, TheTextAndDiscountTypedOnAHobsLineComeBackWhenThePlanIsOpenedAgain) {
+  plat::SetVirtualScreenSize(1280, 1024);
+  const fs::path path = DemoPlan();
+  Start(path.string());
+  Send(zelvproViewBar::kTopColourCommand);
+  const auto own = [](zelvproCalculatorFil& lines, const zelvproElement* element) {
+    lines.BeginAccess();
+    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+      lines.ReadRecordAt(i, nullptr);
+      const char* b = lines.GetRecordBuffer();
+      if (lines.LineRefsAt(i).element == element &&
+          RecordField(lines, "type").Long(b) == zelvproCalculatorFil::kCalculationItem &&
+          RecordField(lines, "topViewID").Long(b) != 0)
+        return i;
+    }
+    return -1;
+  };
+  // The element's line shown in the price list view, its fields written as its panel writes them.
+  const auto write = [&](const zelvproElement* element, const char* field, const char16_t* text) {
+    Send(zelvproViewBar::kItemListCommand);
+    zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+    ASSERT_NE(pane, nullptr);
+    zelvproCalculatorFil& lines = pane->LineFile();
+    const int32_t line = own(lines, element);
+    ASSERT_GE(line, 0) << "the element has no line";
+    lines.GoToItem(line);
+    lines.SetValue(lines.IndexOf(field), ppParameter(Vcon::WString(text)));
+    Send(zelvproViewBar::kTopColourCommand);
+  };
+  const auto shown = [&](const zelvproElement* element) {
+    HobLine out;
+    Send(zelvproViewBar::kItemListCommand);
+    if (zelvproCalculatorList* pane = zelvproCalculatorList::Current()) {
+      zelvproCalculatorFil& lines = pane->LineFile();
+      for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+        if (own(lines, element) != i) continue;
+        ++out.lines;
+        lines.GoToItem(i);
+        const char* b = lines.GetRecordBuffer();
+        out.text = Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(b));
+        out.total = ppMoney::FromRaw(RecordField(lines, "total").MoneyRaw(b)).ToDouble();
+        out.percent = lines.GetValue(lines.IndexOf("discountPct")).AsString().c_str();
+      }
+    }
+    Send(zelvproViewBar::kTopColourCommand);
+    return out;
+  };
+  const auto reopen = [&] {
+    Send(zelvproWindow::kSave);
+    app_.reset();
+    gApplication = nullptr;
+    Start(path.string());
+    Send(zelvproViewBar::kTopColourCommand);
+  };
+  // The hob of the plan's only unit named `host`.
+  const auto hobOf = [&](const char* host) -> zelvproElement* {
+    zelvproElement* unit = apptest::OnlyUnitNamed(Plan(), host);
+    if (unit == nullptr) return nullptr;
+    const std::vector<zelvproElement*> hobs = Accessories(*unit);
+    return hobs.size() == 1 ? hobs.front() : nullptr;
+  };
+
+  zelvproElement* worktop = DropUnit("Worktops", "VH-WT", PlanPixel(OnFloor(0.3f, 0.85f)));
+  ASSERT_NE(worktop, nullptr) << "the custom worktop was not placed";
+  ppVector2 low, high;
+  OutlineBox(*worktop, low, high);
+  const ppVector3 middle((low.x + high.x) / 2, 0.0f, (low.y + high.y) / 2);
+  ASSERT_NE(DropHob(*worktop, PlanPixel(PlanPoint(worktop, middle))), nullptr) << "the worktop took no hob";
+  const HobLine placed = shown(hobOf("WT"));
+  ASSERT_EQ(placed.lines, 1);
+  const std::string minus10 = std::string("-10") + LocaleDecimalChar() + "00";
+  const std::string minus5 = std::string("-5") + LocaleDecimalChar() + "00";
+  const std::string minus20 = std::string("-20") + LocaleDecimalChar() + "00";
+  write(hobOf("WT"), "discountPct", u"-10");
+  write(hobOf("WT"), "ttext", u"Hob text test");
+  const HobLine typed = shown(hobOf("WT"));
+  EXPECT_EQ(typed.percent, minus10);
+  EXPECT_EQ(typed.text, "Hob text test");
+  EXPECT_DOUBLE_EQ(typed.total, placed.total * 0.9);
+
+  reopen();
+  ASSERT_NE(hobOf("WT"), nullptr);
+  HobLine now = shown(hobOf("WT"));
+  EXPECT_EQ(now.lines, 1);
+  EXPECT_EQ(now.percent, minus10) << "opened again";
+  EXPECT_EQ(now.text, "Hob text test") << "opened again";
+  EXPECT_DOUBLE_EQ(now.total, typed.total) << "opened again";
+
+  // The hob from the file edited, saved and opened once more.
+  write(hobOf("WT"), "discountPct", u"-5");
+  write(hobOf("WT"), "ttext", u"Hob from the file");
+  reopen();
+  ASSERT_NE(hobOf("WT"), nullptr);
+  now = shown(hobOf("WT"));
+  EXPECT_EQ(now.percent, minus5);
+  EXPECT_EQ(now.text, "Hob from the file");
+  EXPECT_DOUBLE_EQ(now.total, placed.total * 0.95);
+
+  // A plan saved by the earlier version, which opened the hob without its host's depth and kept its
+  // line so: opened now, its line has its text and discount.
+  auto* opened = dynamic_cast<zelvproTopViewElement*>(hobOf("WT"));
+  ASSERT_NE(opened, nullptr);
+  opened->linkedRecord = 0;
+  write(opened, "discountPct", u"-20");
+  write(opened, "ttext", u"Hob of an earlier plan");
+  reopen();
+  now = shown(hobOf("WT"));
+  EXPECT_EQ(now.percent, minus20) << "an earlier plan";
+  EXPECT_EQ(now.text, "Hob of an earlier plan") << "an earlier plan";
+  EXPECT_DOUBLE_EQ(now.total, placed.total * 0.8) << "an earlier plan";
+
+  // The worktop deleted, a hob dropped in a base unit: -10 % on its line stays through a save and an
+  // open.
+  Send(zelvproCanvas::kDeselectAll);
+  Click(*apptest::OnlyUnitNamed(Plan(), "WT"));
+  Send(zelvproCanvas::kDelete);
+  ASSERT_EQ(apptest::OnlyUnitNamed(Plan(), "WT"), nullptr) << "the worktop was not deleted";
+  zelvproElement* base = DropUnit("Base", "VH-B60", PlanPixel(OnFloor(0.75f, 0.45f)));
+  ASSERT_NE(base, nullptr);
+  ASSERT_NE(DropHob(*base, PlanPixel(PlanPoint(base, ppVector3(300.0f, 0.0f, 280.0f)))), nullptr);
+  write(hobOf("B60"), "discountPct", u"-10");
+  reopen();
+  ASSERT_NE(hobOf("B60"), nullptr);
+  now = shown(hobOf("B60"));
+  EXPECT_EQ(now.lines, 1);
+  EXPECT_EQ(now.percent, minus10) << "the hob in its base unit";
+  EXPECT_DOUBLE_EQ(now.total, placed.total * 0.9) << "the hob in its base unit";
 }
 
 }  // namespace

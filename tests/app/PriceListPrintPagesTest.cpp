@@ -185,8 +185,8 @@ TEST_F(PriceListPrintPagesTest, TheSidePicturesStandInTheMarginsAndNoTextMeetsTh
 
 // Two Wall units 40 of one finish and tag side by side go as the demo's set "Wall unit set 2 x 40 cm"
 // at 1995: a line of the price list that no unit of the plan stands behind. The item sheet prints
-// its unit's number, and its price and total where a unit's line prints them, so the line totals on
-// the paper add up to the printed Total.
+// its unit's number, and its price and total where a unit's line prints them, under the Price and
+// Total captions, so the line totals on the paper add up to the printed Total.
 TEST_F(PriceListPrintPagesTest, TheItemSheetPrintsASetsAmountsAndTheLineTotalsAddUpToTheTotal) {
   Start();
   Place("W40", 0);
@@ -221,11 +221,22 @@ TEST_F(PriceListPrintPagesTest, TheItemSheetPrintsASetsAmountsAndTheLineTotalsAd
   FormatMoneyText(setPrice, 1995 * ppMoney::kScale);
   int64_t sum = 0;
   int32_t sets = 0;
+  // The captions of the last two columns, Price and Total: the header's bold right-aligned texts.
+  std::vector<const PageLog::Printed*> captions;
+  for (const PageLog::Printed& t : log.texts)
+    if ((t.flags & plat::DT_RIGHT) != 0 && t.bold && t.page == 1) captions.push_back(&t);
+  ASSERT_EQ(captions.size(), size_t(2)) << "the header's Price and Total";
+  std::sort(captions.begin(), captions.end(),
+            [](const auto* a, const auto* b) { return a->r.right < b->r.right; });
   for (const auto& [row, texts] : rows) {
     const auto rightmost = std::max_element(
         texts.begin(), texts.end(), [](const auto* a, const auto* b) { return a->r.right < b->r.right; });
     sum += digits((*rightmost)->text);
-    if (texts.size() == 2 && texts[0]->text == setPrice && texts[1]->text == setPrice) ++sets;
+    if (texts.size() == 2 && texts[0]->text == setPrice && texts[1]->text == setPrice) {
+      ++sets;
+      EXPECT_EQ(texts[0]->r.right, captions[0]->r.right) << "the set's price stands under the Price caption";
+      EXPECT_EQ(texts[1]->r.right, captions[1]->r.right) << "the set's total stands under the Total caption";
+    }
   }
   EXPECT_EQ(sets, 1) << "the set's line prints its price and total";
   bool unitNumber = false;

@@ -393,3 +393,33 @@ TEST(PacketGroupTest, ABudgetStopsTheSearchAndKeepsTheBestCountsFound) {
 }
 
 }  // namespace
+
+// Pieces no packet takes go back onto their line beside the fraction the line kept: every one of
+// them, whatever the size of the packet that was not formed or took the others.
+TEST_F(CalculatorPacketTreeTest, EveryPieceNoPacketTakesIsAddedBackToWhatItsLineKept) {
+  const int32_t aaa = Unit("PAAA");
+  Packet(aaa, {a_, 0, 3});
+  struct Case {
+    const char* what;
+    double aa, aaa, pieces;
+    std::vector<BillLine> bill;
+  } cases[] = {
+      // Dearer than two and a half pieces of A, neither packet is formed: the line stays as it was.
+      {"no packet formed", 250.0, 400.0, 2.5, {{a_, 0, 2.5, 0}}},
+      // Three of five and a half go into the packet of three; two and the half stay on the line.
+      {"a packet of three formed", 0.0, 250.0, 5.5, {{a_, 0, 2.5, 0}, {aaa, 1, 1.0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Calc().BeginAccess();
+    while (Calc().GetRecordCount() > 0) Calc().DeleteRecordAt(0);
+    Calc().SaveToBlob();
+    std::vector<int32_t> added;
+    if (c.aa > 0.0) added.push_back(Price(aa_, c.aa));
+    added.push_back(Price(aaa, c.aaa));
+    PlanLine(a_, c.pieces);
+    RunPackets();
+    EXPECT_EQ(Bill(), c.bill);
+    for (int32_t price : added) Db(1).PriceFile().DeleteRecord(price);
+  }
+}

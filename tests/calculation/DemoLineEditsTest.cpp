@@ -1178,3 +1178,69 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
 }
 
 }  // namespace
+
+// What an earlier plan's line of a lone Wall unit 40 left to be claimed goes with that plan: a plan
+// opened after it, built or not in between, whose lone Wall unit 40 has nothing typed on it and whose
+// set has -5 %, shows the lone unit at its price and the set at -5 %.
+TEST_F(DemoLineEditsTest, AnEarlierPlansLeftOverLineGivesNothingToThePlanOpenedAfterIt) {
+  const int32_t w40 = UnitId("VH-W40"), set = UnitId("VH-WS80");
+  const std::vector<std::pair<const char*, int32_t>> earlier{{"B60", 1}, {"W40", 2}};
+  const std::vector<std::pair<const char*, int32_t>> three{{"W40", 1}, {"W40", 2}, {"W40", 3}};
+  // The second plan, saved as this version saves it: its set's line at -5 %.
+  for (const auto& [name, number] : three) PlaceNumbered(name, number);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
+  Lines();
+  const double setTotal = 1995.0 * 0.95;
+  ASSERT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, set, 0), "total"), setTotal);
+  Handle second = nullptr;
+  Vcon_HandleManager::MemNew(&second, 0);
+  calc_->PackUserLines(second);
+
+  // The first plan, as the earlier version stored its lone unit's line: no number, no top view, no id.
+  placed_.clear();
+  calc_->DeleteAllLines();
+  for (const auto& [name, number] : earlier) PlaceNumbered(name, number);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, w40, 2), "discountPct", u"-10");
+  Type(LineOf(Calc::kCalculationItem, w40, 2), "ttext", u"Wall unit 40 customer E");
+  Lines();
+  Handle first = nullptr;
+  Vcon_HandleManager::MemNew(&first, 0);
+  calc_->PackUserLines(first);
+  {
+    ppEmbeddedData stored(Calc::kLayout, *db_, first, nullptr);
+    stored.LoadFromBlob();
+    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
+      stored.ReadRecordAt(i, nullptr);
+      char* b = stored.GetRecordBuffer();
+      for (const char* field : {"number", "topViewID", "id"}) RecordField(stored, field).SetLong(b, 0);
+      stored.WriteRecordAt(i, nullptr);
+    }
+    stored.SaveToBlob();
+  }
+
+  for (const bool built : {true, false}) {
+    SCOPED_TRACE(built ? "the first plan built before the second opened" : "opened one after the other");
+    Reopen(first, earlier, nullptr);
+    if (built) {
+      Lines();
+      ASSERT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, w40, 2), "total"), 1095.0 * 0.9);
+      ASSERT_EQ(Utf8(LineOf(Calc::kCalculationItem, w40, 2)), "Wall unit 40 customer E");
+    }
+    calc_->ForgetKeptDiscounts();  // the open empties the list before it makes the plan
+    Reopen(second, three, nullptr);
+    Lines();
+    int32_t lone = -1;
+    for (int32_t number : {1, 2, 3})
+      if (const int32_t at = LineOf(Calc::kCalculationItem, w40, number); at >= 0) lone = at;
+    ASSERT_GE(lone, 0) << "the lone unit's line";
+    EXPECT_EQ(PercentShown(lone), Zero());
+    EXPECT_DOUBLE_EQ(Money(lone, "total"), 1095.0);
+    EXPECT_NE(Utf8(lone), "Wall unit 40 customer E");
+    EXPECT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, set, 0), "total"), setTotal);
+    EXPECT_DOUBLE_EQ(Total(), 1095.0 + setTotal);
+  }
+  MemDispose(first);
+  MemDispose(second);
+}

@@ -2309,3 +2309,20 @@ TEST_F(PriceListPrintTest, ListLinesMarkTheirElementsWithADotAndASquare) {
     ThePane().Clear();
   }
 }
+
+// Headings and subtotals have no id of their own: one selected when the list updates is found by
+// none, and nothing is selected after, not the first heading.
+TEST_F(PriceListPaneTest, AHeadingOrSubtotalSelectedWhenTheListUpdatesIsNotSelectedAgain) {
+  MakeCanvas();
+  Put(Line::kTagHeading, 0);
+  Put(Line::kTextLine, 7);
+  Put(Line::kTagSubtotal, 0);
+  Put(Line::kTagHeading, 0);
+  Put(Line::kTextLine, 9);
+  for (int32_t line : {2, 3}) {
+    SCOPED_TRACE(line);
+    ThePane().SelectLine(line, true);
+    SendUpdate();
+    EXPECT_EQ(ThePane().SelectedLine(), -1);
+  }
+}
