@@ -92,8 +92,8 @@ ppEditTextField::ppEditTextField(ppView* parent, ppDataUnit* unit, const std::st
 }
 
 ppEditTextField::~ppEditTextField() {
-  // The container's procedure must not reach a half-destroyed field.
-  if (container_ != nullptr && IsWindow(container_)) RemovePropA(container_, kProperty);
+  // The edit control first, while the container still answers for the field; the container's
+  // WM_DESTROY then removes its property.
   if (edit_ != nullptr && IsWindow(edit_)) DestroyWindow(edit_);
   if (container_ != nullptr && IsWindow(container_)) DestroyWindow(container_);
 }
@@ -178,10 +178,12 @@ void ppEditTextField::WriteControlText() {
 }
 
 void ppEditTextField::TakeFocus() {
-  focused_ = true;
   ppInputField::TakeFocus();
   SendMessageA(edit_, EM_SETSEL, 0, -1);
   if (edit_ != nullptr && GetFocus() != edit_) SetFocus(edit_);
+  // Drawn focused only with the keys: a panel behind an open box is refused them, and the keys stay
+  // with the window the box gives them back to.
+  focused_ = edit_ != nullptr && GetFocus() == edit_;
   Invalidate();
 }
 

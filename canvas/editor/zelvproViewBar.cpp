@@ -6,6 +6,7 @@
 #include "canvas/editor/iViewBarEditor.h"
 #include "canvas/editor/iViewBarServices.h"
 #include "canvas/palette/zelvproElementPalette.h"
+#include "controls/ppEditTextField.h"
 #include "elements/base/MenuCheckState.h"
 #include "elements/base/iApplicationSettings.h"
 #include "elements/base/iElementHost.h"
@@ -272,6 +273,10 @@ void zelvproViewBar::SelectViewById(int32_t viewId) {
 void zelvproViewBar::Press(ppButton* button) {
   const int32_t id = button->GetPictureId();
   if (id == currentView_) return;
+  // The F-keys and the View menu come here without taking the keyboard from the panel's field, and
+  // the switch empties the panel: a value typed there and not left is taken first, as a press on a
+  // button or the plan takes it by leaving the field.
+  ppEditTextField::CommitFocusedField();
   if (id == kExitButton) {
     button->SetState(ppButton::kNormal);
     if (gApplication != nullptr) gApplication->DoCommand(ppApplication::kQuitCommand, 0);

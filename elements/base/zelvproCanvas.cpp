@@ -321,7 +321,7 @@ bool zelvproCanvas::IsShownByCurrentView() {
   const int32_t view = host.CurrentViewId();
   if (view == iElementHost::kItemListView) return false;
   if (view == iElementHost::k3DView) return host.TopCanvas() == nullptr || host.TopCanvas() == this;
-  return true;
+  return IsEditorsCurrentCanvas();
 }
 
 void zelvproCanvas::RunScheduledUpdate(bool configuratorFocus) {

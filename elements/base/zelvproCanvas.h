@@ -111,7 +111,8 @@ class zelvproCanvas : public zelvproElement, public ppUndoer {
   // for a canvas the view shown does not show.
   virtual void RunScheduledUpdate(bool configuratorFocus);
   // Whether the view shown shows this canvas: the price list shows none, the 3D view the placed
-  // units' canvas, every plan view each canvas. An update of a canvas not shown leaves the panel.
+  // units' canvas, a plan view the editor's current canvas (the room's in Room Design, the placed
+  // units' in Colors). An update of a canvas not shown leaves the panel to the canvas shown.
   bool IsShownByCurrentView();
   // A sweeper of this canvas ran or went.
   void UpdateSwept(const zelvproCanvasUpdateSweeper* sweeper);

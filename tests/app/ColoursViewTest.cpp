@@ -3,7 +3,8 @@
 // finishes, one dragged onto the unit paints it, the plan draws it in that finish, and Undo brings
 // the old one back. Pixels are read from the window as the idle loop left them. Printed from there,
 // the plan shows the finishes on paper; File > Line Drawing, ticked, prints it as lines and lets
-// "Print with DXF Drawing" write the drawing, and a view switch clears it.
+// "Print with DXF Drawing" write the drawing, and a view switch clears it. A plan saved in the view
+// comes up with the view's own panel, however it comes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "controls/ppConfigTab.h"
 #include "controls/ppConfigurator.h"
 #include "controls/ppPopupSelector.h"
+#include "controls/ppTextField.h"
 #include "elements/base/qxViewHolder.h"
 #include "elements/base/zelvproTopCanvas.h"
 #include "framework/ppDC.h"
@@ -251,6 +253,50 @@ TEST_F(ColoursViewTest, ASelectedUnitListsItsFinishesAndTakesTheOneDraggedOntoIt
   Send(zelvproCanvas::kRedo);
   EXPECT_EQ(Pixel(middle), kMidnightTexture);
   EXPECT_EQ(Shown(kHandles), "Midnight");
+}
+
+// The demo's start plan was saved in the Colors view: started on it, made anew by File > New and
+// opened by File > Open from Room Design, it comes up there with the view's own panel, not with the
+// room's or its floor's, which Room Design showed last.
+TEST_F(ColoursViewTest, APlanSavedInTheColorsViewComesUpWithTheViewsOwnPanel) {
+  const fs::path plan = DemoPlan();
+  Start(plan.string());
+  // The texts and captions of the side panel shown.
+  const auto panel = [] {
+    std::string texts;
+    ppConfigPanel* shown =
+        ppConfigurator::Host() != nullptr ? ppConfigurator::Host()->CurrentPanel() : nullptr;
+    for (ppField* f = shown != nullptr ? shown->FirstField() : nullptr; f != nullptr; f = f->NextField()) {
+      if (auto* text = dynamic_cast<ppTextField*>(f)) texts += Vcon::Utf8FromUtf16(text->Text()) + "|";
+      if (auto* input = dynamic_cast<ppInputField*>(f)) texts += Vcon::Utf8FromUtf16(input->Caption()) + "|";
+    }
+    return texts;
+  };
+  const std::string own = "Choose a finish for the selected units.|";
+  ASSERT_EQ(CurrentView(), zelvproViewBar::kTopColourView);
+  EXPECT_EQ(panel(), own) << "at the start";
+
+  Send(zelvproViewBar::kRoomDesignCommand);
+  ASSERT_NE(panel(), own);
+  Send(zelvproWindow::kNew);
+  EXPECT_EQ(CurrentView(), zelvproViewBar::kTopColourView);
+  EXPECT_EQ(panel(), own) << "after File > New from Room Design";
+
+  Send(zelvproViewBar::kRoomDesignCommand);
+  bool answered = false;
+  plat::HeadlessDriver::SetIdleScript([&] {
+    const plat::HWND box = plat::GetActiveWindow();
+    if (answered || plat::GetDlgItem(box, plat::kFileNameItem) == nullptr) return false;
+    answered = true;
+    plat::SetDlgItemTextW(box, plat::kFileNameItem,
+                          Vcon::WString(Vcon::Utf16FromUtf8(plan.string())).c_str());
+    return plat::PostMessageA(box, plat::WM_COMMAND, plat::IDOK, 0) != 0;
+  });
+  Send(zelvproWindow::kOpen);
+  plat::HeadlessDriver::SetIdleScript(CancelActiveWindow);
+  ASSERT_TRUE(answered) << "File > Open showed no file dialog";
+  EXPECT_EQ(CurrentView(), zelvproViewBar::kTopColourView);
+  EXPECT_EQ(panel(), own) << "after File > Open from Room Design";
 }
 
 // Preferences confirmed in the Colors view, unchanged and then with another language: the side

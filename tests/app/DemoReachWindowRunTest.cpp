@@ -123,10 +123,23 @@ class DemoReachWindowRunTest : public apptest::WindowRunFixture {
     plat::HeadlessDriver::RunUntilIdle();
     steps_.push_back("tap:" + name);
   }
-  // `digits` typed into the panel's field bound to `property` over its text, then Enter.
+  // `digits` typed into the panel's field bound to `property` over its text, then Enter; the field's
+  // tab is clicked first when another shows (the Colors view opens a unit's panel on its Colors tab).
   bool TypeInto(const char* property, const std::string& digits) {
     ppEditTextField* field = PanelField(property);
     if (field == nullptr) return false;
+    for (ppConfigTab* tab : ppConfigurator::Host()->Tabs()) {
+      bool holds = false;
+      for (ppField* f = tab->Panel() != nullptr ? tab->Panel()->FirstField() : nullptr; f != nullptr;
+           f = f->NextField())
+        holds = holds || f == field;
+      if (!holds || tab->IsSelected()) continue;
+      const plat::POINT onTab = Middle(Frame(*tab));
+      steps_.push_back(Pause(1000));
+      ClickOnDesktop(app_->Frame(), onTab);
+      steps_.push_back("click:" + Place(onTab));
+      steps_.push_back("changed");
+    }
     const plat::POINT at = Middle(WindowInFrame(field->EditControl()));
     steps_.push_back(Pause(1000));
     ClickOnDesktop(app_->Frame(), at);

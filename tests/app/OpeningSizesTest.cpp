@@ -41,6 +41,7 @@
 #include "platform/PngFile.h"
 #include "platform/Surface.h"
 #include "foundation/LengthText.h"
+#include "room/qxFloorElement.h"
 #include "room/qxNewRoomCanvas.h"
 #include "room/qxRoomSegment.h"
 #include "room/qxWallElement.h"
@@ -651,6 +652,32 @@ TEST_F(OpeningSizesTest, TheRoomPanelTakesOneValueAfterAnotherLeftWithReturnOrTa
   typed = next(ring[0]);
   enter(typed, plat::VK_RETURN);
   EXPECT_FLOAT_EQ(room_->WallHeight(), float(typed));
+
+  // A click on a wall after the box had the keys gives them to the plan: Down then leaves the room's
+  // shape as it is, where the box would replace the room by the next shape's template.
+  ClickInto(ring[0].c_str());
+  enter(next(ring[0]), plat::VK_TAB, true);
+  ASSERT_TRUE(HasTheKeys("Room Shape"));
+  ASSERT_TRUE(OpenRoomDesign()) << "the room's shape has no straight top wall";
+  const auto floorShape = [this] {
+    const std::vector<qxFloorElement*> floors = All<qxFloorElement>(*room_);
+    return floors.size() == 1 ? floors.front()->ShownRoomType() : -1;
+  };
+  const int32_t roomShape = floorShape();
+  const size_t walls = All<qxWallElement>(*room_).size();
+  const WallEdge& face = back_->Edge();
+  const float thickness = face.segment->GetThickness();
+  plat::POINT onWall =
+      Pixel(face.start + (face.end - face.start) * (1.0f / 3.0f) + ppVector3(0, 0, -thickness / 2));
+  plat::ClientToScreen(app_->DocumentWindow()->GetHWND(), &onWall);
+  plat::Desktop::MouseButton(plat::VK_LBUTTON, true, onWall);
+  plat::Desktop::MouseButton(plat::VK_LBUTTON, false, onWall);
+  plat::HeadlessDriver::RunUntilIdle();
+  plat::LayerClock::Advance(1000);
+  ASSERT_TRUE(face.segment->IsSelected()) << "the click missed the wall";
+  Press(plat::VK_DOWN);
+  EXPECT_EQ(floorShape(), roomShape) << "Down after a click on the wall changed the room's shape";
+  EXPECT_EQ(All<qxWallElement>(*room_).size(), walls);
 }
 
 // The finish boxes of a drawer unit's panel in the plan take the keys one after another: Escape on

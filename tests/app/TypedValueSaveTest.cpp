@@ -1,8 +1,9 @@
 // A value typed into a panel's field and not yet left, then a shortcut of the frame: the program's own
-// message loop runs in this process, so that Ctrl+S, Ctrl+O and Ctrl+Q go through the frame's
-// shortcuts as the keyboard gives them, while the field keeps the keyboard (a shortcut takes no
-// focus). The save and the questions about unsaved changes take the typed value as leaving the field
-// does; the autosave leaves the field as it is.
+// message loop runs in this process, so that Ctrl+S, Ctrl+O, Ctrl+Q and the view keys F2, F4, F7 and
+// F8 go through the frame's shortcuts as the keyboard gives them, while the field keeps the keyboard
+// (a shortcut takes no focus). The save, the questions about unsaved changes and a view switch take
+// the typed value as leaving the field does; the autosave leaves the field as it is. A field is drawn
+// focused only while it has the keys, also after a box took them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "PanelFields.h"
+#include "PlanUnits.h"
 #include "RoomFloorPoint.h"
 #include "StartedProgram.h"
 #include "calculation/zelvproCalculatorButtons.h"
@@ -30,11 +32,15 @@
 #include "platform/HeadlessDriver.h"
 #include "platform/LayerClock.h"
 #include "platform/WindowApi.h"
+#include "room/qxNewRoomCanvas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Line = zelvproCalculatorFil;
+
+// The View menu's keys beyond the platform's named ones: 3D View and Calculation.
+constexpr int32_t kF7 = 0x76, kF8 = 0x77;
 
 class TypedValueSaveTest : public apptest::StartedProgramTest {
  protected:
@@ -60,6 +66,15 @@ class TypedValueSaveTest : public apptest::StartedProgramTest {
               plat::Desktop::Key(key, false);
               plat::Desktop::Key(plat::VK_CONTROL, false);
             }};
+  }
+  // The steps that press and release `key` alone, as the View menu's keys come.
+  static std::vector<std::function<void()>> Key(int32_t key) {
+    return {[key] { plat::Desktop::Key(key, true); }, [key] { plat::Desktop::Key(key, false); }};
+  }
+  // Whether the panel's field bound to `property` shows a text that begins with `text`.
+  static bool Shows(const char* property, const char16_t* text) {
+    ppEditTextField* field = apptest::FieldBoundTo(property);
+    return field != nullptr && std::u16string(field->GetControlText()).rfind(text, 0) == 0;
   }
   // Runs the program's own loop over `steps`, one each time the queue is empty. The question about
   // unsaved changes is answered `answer` (Yes or Don't Save) and counted; any other box or dialog is
@@ -126,12 +141,28 @@ class TypedValueSaveTest : public apptest::StartedProgramTest {
     }});
     return fs::exists(autoSave);
   }
-  // The custom worktop dropped into the middle of the room, selected, its panel showing.
+  // The custom worktop dropped into the middle of the room, selected, its panel showing its sizes.
   zelvproElement* DropWorktop() {
     Send(zelvproViewBar::kTopViewCommand);
     if (zelvproEditorScroller::MainCanvas() == nullptr) return nullptr;
     DropFromPalette("Worktops", "VH-WT", apptest::RoomFloorPoint(0.5f, 0.5f));
+    ShowTabOf("XDim");
     return Worktop();
+  }
+  // The panel's tab whose page has the field bound to `property` turned to (the Colors view opens a
+  // unit's panel on its Colors tab), the keys left where they are.
+  static void ShowTabOf(const char* property) {
+    ppConfigurator* host = ppConfigurator::Host();
+    for (ppConfigTab* tab : host != nullptr ? host->Tabs() : std::vector<ppConfigTab*>()) {
+      bool holds = false;
+      for (ppField* f = tab->Panel() != nullptr ? tab->Panel()->FirstField() : nullptr; f != nullptr;
+           f = f->NextField())
+        holds = holds || apptest::BoundTo(*f, property);
+      if (!holds) continue;
+      host->Select(tab);
+      plat::HeadlessDriver::RunUntilIdle();
+      return;
+    }
   }
   static zelvproElement* Worktop() {
     zelvproTopCanvas* plan = zelvproEditorScroller::MainCanvas();
@@ -269,6 +300,112 @@ TEST_F(TypedValueSaveTest, TheAutoSaveLeavesAFieldBeingTypedInAsItIs) {
   EXPECT_TRUE(percent->IsEdited());
   EXPECT_EQ(std::u16string(percent->GetControlText()), u"12");
   EXPECT_EQ(VatPercent(), vat);
+  DocumentRecordFile->SetModified(false);
+}
+
+// A value typed and not left, then the key of another view: the switch takes the value before it
+// empties the panel, in Room Design (the wall height, then F4; side A, then F8), beside the price list
+// (the VAT/Tax percentage, then F4) and in the plan (a worktop's width, then F7, and again, then F2).
+// The plan saved then holds them.
+TEST_F(TypedValueSaveTest, AValueTypedAndNotLeftIsTakenWhenAViewKeySwitchesTheView) {
+  const fs::path plan = DemoPlan();
+  Start(plan.string());
+  RunThroughTheFrame(Key(plat::VK_F2));
+  ASSERT_EQ(CurrentView(), zelvproViewBar::kRoomDesignView);
+  auto* room = dynamic_cast<qxNewRoomCanvas*>(app_->DocumentWindow()->NewRoomCanvas());
+  ASSERT_NE(room, nullptr);
+  ppEditTextField* field = apptest::FieldBoundTo("AllWallHeights");
+  ASSERT_NE(field, nullptr) << "Room Design's panel has no Wall Height";
+  TypeInto(*field, u"2650");
+  RunThroughTheFrame(Key(plat::VK_F4));
+  EXPECT_EQ(CurrentView(), zelvproViewBar::kTopColourView);
+  EXPECT_EQ(room->WallHeight(), 2650.0f) << "F4 took the typed wall height";
+
+  RunThroughTheFrame(Key(plat::VK_F2));
+  field = apptest::FieldBoundTo("Measurement0");
+  ASSERT_NE(field, nullptr) << "Room Design's panel has no A =";
+  TypeInto(*field, u"3500");
+  RunThroughTheFrame(Key(kF8));
+  EXPECT_EQ(CurrentView(), zelvproViewBar::kItemListView);
+  RunThroughTheFrame(Key(plat::VK_F2));
+  EXPECT_TRUE(Shows("Measurement0", u"3500")) << "F8 took the typed side";
+
+  ASSERT_NO_FATAL_FAILURE(ShowVatLinePanel());
+  field = apptest::FieldBoundTo("discountPct");
+  ASSERT_NE(field, nullptr);
+  TypeInto(*field, u"30");
+  RunThroughTheFrame(Key(plat::VK_F4));
+  EXPECT_EQ(CurrentView(), zelvproViewBar::kTopColourView);
+  RunThroughTheFrame(Key(kF8));
+  EXPECT_EQ(VatPercent(), 30.0) << "F4 took the typed percentage";
+
+  Send(zelvproViewBar::kTopColourCommand);
+  zelvproElement* worktop = DropWorktop();
+  ASSERT_NE(worktop, nullptr);
+  field = apptest::FieldBoundTo("XDim");
+  ASSERT_NE(field, nullptr);
+  TypeInto(*field, u"1700");
+  RunThroughTheFrame(Key(kF7));
+  EXPECT_EQ(CurrentView(), zelvproViewBar::k3DView);
+  EXPECT_EQ(worktop->dimensions.x, 1700.0f) << "F7 took the typed width";
+  Send(zelvproViewBar::kTopColourCommand);
+  apptest::ClickUnit(*worktop);
+  ShowTabOf("XDim");
+  field = apptest::FieldBoundTo("XDim");
+  ASSERT_NE(field, nullptr);
+  TypeInto(*field, u"1600");
+  RunThroughTheFrame(Key(plat::VK_F2));
+  EXPECT_EQ(worktop->dimensions.x, 1600.0f) << "F2 took the typed width";
+
+  Send(zelvproWindow::kSave);
+  EXPECT_EQ(WorktopWidthOpening(plan), 1600.0f) << "the file holds the typed width";
+  room = dynamic_cast<qxNewRoomCanvas*>(app_->DocumentWindow()->NewRoomCanvas());
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->WallHeight(), 2650.0f) << "the file holds the typed wall height";
+}
+
+// A box takes the keys from the field being typed in, and the value typed is taken: once Exit's
+// question is cancelled, or its Save is followed by a cancelled Save As, the keys stay with the
+// document window and no field is drawn focused. A click gives the field the keys and the focus look
+// back.
+TEST_F(TypedValueSaveTest, AfterExitsBoxIsClosedNoFieldLooksFocusedWithoutTheKeys) {
+  Start(DemoPlan().string());
+  Send(zelvproWindow::kNew);  // untitled: Save goes through Save As
+  RunThroughTheFrame(Key(plat::VK_F2));
+  ASSERT_EQ(CurrentView(), zelvproViewBar::kRoomDesignView);
+  const auto drawnFocused = [] {
+    std::string focused;
+    std::function<void(ppView&)> walk = [&](ppView& view) {
+      if (auto* f = dynamic_cast<ppEditTextField*>(&view); f != nullptr && f->IsShown() && f->IsFocused())
+        focused += plat::GetFocus() == f->EditControl() ? "with the keys;" : "without the keys;";
+      for (int32_t i = 0; i < view.Subviews().Count(); ++i) walk(*view.Subviews().At(i));
+    };
+    if (ppConfigurator* host = ppConfigurator::Host()) walk(*host);
+    return focused;
+  };
+  const struct {
+    int32_t answer;
+    const char16_t* typed;
+  } cases[] = {{plat::IDCANCEL, u"3800"}, {zelvproWarningDialog::kYes, u"3900"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer == plat::IDCANCEL ? "Cancel" : "Save, then Save As cancelled");
+    ppEditTextField* side = apptest::FieldBoundTo("Measurement0");
+    ASSERT_NE(side, nullptr);
+    TypeInto(*side, c.typed);
+    ASSERT_EQ(drawnFocused(), "with the keys;");
+    EXPECT_FALSE(RunThroughTheFrame(CtrlKey('Q'), c.answer)) << "the program ended";
+    EXPECT_EQ(questions_, 1);
+    EXPECT_TRUE(Shows("Measurement0", c.typed)) << "the typed side was taken";
+    EXPECT_EQ(drawnFocused(), "") << "a field looks focused after the box";
+  }
+  ppEditTextField* side = apptest::FieldBoundTo("Measurement0");
+  ASSERT_NE(side, nullptr);
+  TypeInto(*side, u"3700");
+  EXPECT_EQ(drawnFocused(), "with the keys;") << "a click gave the field the keys";
+  plat::Desktop::Key(plat::VK_TAB, true);
+  plat::Desktop::Key(plat::VK_TAB, false);
+  plat::HeadlessDriver::RunUntilIdle();
+  EXPECT_TRUE(Shows("Measurement0", u"3700"));
   DocumentRecordFile->SetModified(false);
 }
 

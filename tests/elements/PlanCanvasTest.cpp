@@ -137,6 +137,9 @@ class PlanWindowTest : public PlanCanvasTest {
     hwnd_ = adorner_tests::MakeObjectWindow(window_, 400, 300);
     canvas_ = std::make_unique<zelvproTopCanvas>(window_, Rect(0, 0, 400, 300), nullptr);
     canvasHost_.viewId = iElementHost::kPlanViewC;
+    // The editor shows the canvas: it is its scrolled view's current view.
+    editorView_.SetTarget(canvas_.get());
+    canvas_->SetScrollView(&editorView_);
   }
   void TearDown() override {
     canvas_.reset();
@@ -151,6 +154,7 @@ class PlanWindowTest : public PlanCanvasTest {
   }
 
   std::unique_ptr<adorner_tests::TestApplication> app_;
+  ppView editorView_;
   ppWindow* window_ = nullptr;
   plat::HWND hwnd_ = nullptr;
 };
@@ -265,6 +269,22 @@ TEST_F(PlanWindowTest, UpdateSweepFocusesTheCanvasOrThe3DPaneOrPressesTheConfigu
   canvas_->RequestUpdate(true);
   plat::HeadlessDriver::RunUntilIdle();
   EXPECT_EQ(configurator_.presses, 1);
+
+  // While the editor shows another canvas (the room's in Room Design, say), an update of this one
+  // left pending by a load or a write builds no panel over that canvas's and moves no keys; the 3D
+  // view, which shows no plan canvas, keeps the placed units' updates.
+  editorView_.SetTarget(nullptr);
+  for (int32_t view : {iElementHost::kPlanViewC, iElementHost::k3DView}) {
+    canvasHost_.viewId = view;
+    plat::SetFocus(nullptr);
+    const int32_t panels = configurator_.placed + canvasHost_.defaultPanels;
+    canvas_->ScheduleUpdate();
+    plat::HeadlessDriver::RunUntilIdle();
+    EXPECT_FALSE(zelvproCanvas::UpdateScheduled());
+    const bool shown = view == iElementHost::k3DView;
+    EXPECT_EQ(configurator_.placed + canvasHost_.defaultPanels > panels, shown) << view;
+    EXPECT_EQ(plat::GetFocus(), shown ? canvasHost_.paneWindow : nullptr) << view;
+  }
 }
 
 TEST_F(PlanCanvasTest, ClearingTheGlobalFlagLetsTheNextRequestPost) {
