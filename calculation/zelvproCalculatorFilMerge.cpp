@@ -433,14 +433,19 @@ void zelvproCalculatorFil::ClaimLeftOverEdits(int32_t i) {
 zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::ClaimKeptEdits(char* n, const LineRefs& nRefs,
                                                                      bool byArticle) {
   if (keptByKeys_.empty() || !IsElementLineType(Long(n, kType))) return {};
+  // The first kept in the document's order: units alike in every key (two hobs) claim their lines in
+  // the order they were kept (the table keeps no order among equal keys).
   const auto [from, to] = keptByKeys_.equal_range(byArticle ? ArticleKeysDigest(n) : AllKeysDigest(n));
+  size_t earliest = kept_.size();
   for (auto it = from; it != to; ++it) {
+    if (it->second >= earliest) continue;
     char* k = kept_[it->second];
     if (Long(k, kNumber) != Long(n, kNumber)) continue;
     const LineRefs kRefs{nullptr, FindDatabase(Long(k, kDatabaseId))};
     if (byArticle ? !ArticleKeysEqual(k, kRefs, n, nRefs) : !AllKeysEqual(k, n)) continue;
-    return TakeKeptEdits(it->second, n, nRefs);
+    earliest = it->second;
   }
+  if (earliest < kept_.size()) return TakeKeptEdits(earliest, n, nRefs);
   // Earlier versions opened an accessory without its host's depth until its geometry changed: a line
   // typed on meanwhile was kept naming no depth, and is the accessory's all the same.
   if (!byArticle && depthField_ >= 0 && Long(n, depthField_) != 0 && IsOwnLine(n, nRefs) &&

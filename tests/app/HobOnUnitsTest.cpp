@@ -469,7 +469,7 @@ struct HobLine {
 // A hob dropped on a custom worktop since the program started: -10 % and a text typed on its line stay
 // through a save and an open; the hob that came from the file takes a new text and -5 %, and keeps
 // them through another save and open, as a plan saved by the earlier version keeps them. A hob in a
-// base unit keeps its -10 % the same way.
+// base unit keeps its -10 % the same way, beside the first and after it.
 TEST_F(HobOnUnitsTest, TheTextAndDiscountTypedOnAHobsLineComeBackWhenThePlanIsOpenedAgain) {
   plat::SetVirtualScreenSize(1280, 1024);
   const fs::path path = DemoPlan();
@@ -581,16 +581,29 @@ TEST_F(HobOnUnitsTest, TheTextAndDiscountTypedOnAHobsLineComeBackWhenThePlanIsOp
   EXPECT_EQ(now.text, "Hob of an earlier plan") << "an earlier plan";
   EXPECT_DOUBLE_EQ(now.total, placed.total * 0.8) << "an earlier plan";
 
-  // The worktop deleted, a hob dropped in a base unit: -10 % on its line stays through a save and an
-  // open.
-  Send(zelvproCanvas::kDeselectAll);
-  Click(*apptest::OnlyUnitNamed(Plan(), "WT"));
-  Send(zelvproCanvas::kDelete);
-  ASSERT_EQ(apptest::OnlyUnitNamed(Plan(), "WT"), nullptr) << "the worktop was not deleted";
+  // A second hob, dropped in a base unit: two hobs of one kind, told apart only by what was typed on
+  // their lines, keep a line each with its own text and discount, whichever comes first in the list.
   zelvproElement* base = DropUnit("Base", "VH-B60", PlanPixel(OnFloor(0.75f, 0.45f)));
   ASSERT_NE(base, nullptr);
   ASSERT_NE(DropHob(*base, PlanPixel(PlanPoint(base, ppVector3(300.0f, 0.0f, 280.0f)))), nullptr);
   write(hobOf("B60"), "discountPct", u"-10");
+  for (const char* step : {"the second hob typed on", "the list built again", "opened again"}) {
+    if (std::string(step) == "opened again") reopen();
+    now = shown(hobOf("WT"));
+    EXPECT_EQ(now.lines, 1) << step;
+    EXPECT_EQ(now.percent, minus20) << step;
+    EXPECT_EQ(now.text, "Hob of an earlier plan") << step;
+    const HobLine second = shown(hobOf("B60"));
+    EXPECT_EQ(second.lines, 1) << step;
+    EXPECT_EQ(second.percent, minus10) << step;
+    EXPECT_DOUBLE_EQ(second.total, placed.total * 0.9) << step;
+  }
+
+  // The worktop deleted: -10 % on the base unit's hob stays through a save and an open.
+  Send(zelvproCanvas::kDeselectAll);
+  Click(*apptest::OnlyUnitNamed(Plan(), "WT"));
+  Send(zelvproCanvas::kDelete);
+  ASSERT_EQ(apptest::OnlyUnitNamed(Plan(), "WT"), nullptr) << "the worktop was not deleted";
   reopen();
   ASSERT_NE(hobOf("B60"), nullptr);
   now = shown(hobOf("B60"));
