@@ -237,8 +237,10 @@ void zelvproCalculatorFil::PackUserLines(Handle into) {
   // Discounts of a document opened and saved again before its list was rebuilt.
   for (char* k : kept_)
     if (k != nullptr) kept.InsertRecordAt(-1, k);
-  // The edits of sets that are broken now, as the lines of their sets with no pieces.
+  // The edits of sets that are broken now, as the lines of their sets with no pieces, and those of
+  // the units in sets, as their own lines with no pieces.
   for (const auto& [set, line] : setsAside_) kept.InsertRecordAt(-1, line);
+  for (char* line : joinedAside_) kept.InsertRecordAt(-1, line);
   kept.SaveToBlob();
 }
 

@@ -297,8 +297,9 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // Writes the user's lines, in list order, into `into` in the handle form of the line table
   // (replacing what it held), followed by the plan's lines that carry a discount or a typed text of
   // their own (with an empty element list; "ttext" the typed text, else empty), the kept lines no
-  // rebuild has taken yet, and the lines of the sets set aside while broken (0 pieces). `into` is
-  // not owned.
+  // rebuild has taken yet, the lines of the sets set aside while broken and the own lines of the
+  // units in sets that carry edits (both 0 pieces; see KeepJoinedUnitsDiscounts). `into` is not
+  // owned.
   // A reader that takes only the user's line types passes over the plan's lines. The lines are
   // packed as last built: the document packs them right after rebuilding the list, so that each names
   // its unit's number and keys as the plan then stands (an open finds a kept line by them).
@@ -444,14 +445,20 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // Catalogue identifier, the set's unit, its finish (colour id) and its tag.
   using SetKey = std::tuple<int32_t, int32_t, int32_t, int32_t>;
   SetKey SetKeyOf(char* b);
+  // A copy of the plan's line in `b` as a save keeps it (an owned record buffer): 0 pieces, its text
+  // the typed one (KeptText), no elements.
+  char* EditsCopy(char* b);
   // Keeps a copy of the set line in `b` aside (replacing one kept for the same set), with 0 pieces.
   void SetAsideSetLine(char* b);
   // A new set line in `n` takes the discount (a percentage of its price now) and the text of the
   // line set aside for its set, which is then forgotten.
   void ClaimSetAside(char* n);
   // The units of the lines at `positions` whose every piece went into sets: a discount on such a
-  // unit's own line is kept with the unit (as while it is out of the plan) until it stands alone.
+  // unit's own line is kept with the unit (as while it is out of the plan) until it stands alone. A
+  // copy of each such line that carries edits waits in joinedAside_ for a save until the next build.
   void KeepJoinedUnitsDiscounts(const std::vector<int32_t>& positions);
+  // Drops the copies of the last build's joined units' lines.
+  void ForgetJoinedAside();
   // A discount kept with each unit the line in `b` lists (see KeptLineDiscount).
   void KeepDiscountWithUnits(char* b);
   // The first kept line with the keys and number of the contribution in `n`, or for a numbered unit's
@@ -554,5 +561,10 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::multimap<std::tuple<int32_t, int32_t, int32_t>, size_t> keptLeftOver_;
   // The lines of sets set aside while broken (owned record buffers), by set.
   std::map<SetKey, char*> setsAside_;
+  // The own lines, as the last build left them, of the units in sets whose lines carry edits (owned
+  // record buffers, see EditsCopy). A save writes them: the unit holds its text and discount only
+  // while the program runs, and an open gives them back to it by its number and top-view record
+  // (ClaimKeptEdits), whereupon the build keeps them with it again while it stays in a set.
+  std::vector<char*> joinedAside_;
   CalculationCatalogViews views_;
 };

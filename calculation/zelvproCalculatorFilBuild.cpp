@@ -397,6 +397,8 @@ void zelvproCalculatorFil::SetKeysAndSort() {
 
 void zelvproCalculatorFil::BuildPacketLines() {
   ClearMissingCounts();
+  // Which units are in sets is decided again below.
+  ForgetJoinedAside();
   std::vector<zelvDatabase*> databases;
   for (int32_t i = 0; i < GetRecordCount(); ++i) {
     ReadRecordAt(i, scratch_);

@@ -541,25 +541,41 @@ void zelvproCalculatorFil::KeepJoinedUnitsDiscounts(const std::vector<int32_t>& 
   for (int32_t i : positions) {
     ReadRecordAt(i, scratch_);
     if (Quantity(scratch_, kPieces) > DecimalNumber(0.0, 0) || !IsOwnLine(scratch_, BufferRefs(scratch_)) ||
-        !HasOwnDiscount(scratch_))
+        !CarriesEdits(scratch_))
       continue;
-    KeepDiscountWithUnits(scratch_);
+    joinedAside_.push_back(EditsCopy(scratch_));
+    if (HasOwnDiscount(scratch_)) KeepDiscountWithUnits(scratch_);
   }
+}
+
+void zelvproCalculatorFil::ForgetJoinedAside() {
+  for (char* line : joinedAside_) {
+    ForgetBuffer(line);
+    DisposeRecordBuffer(line);
+  }
+  joinedAside_.clear();
 }
 
 zelvproCalculatorFil::SetKey zelvproCalculatorFil::SetKeyOf(char* b) {
   return SetKey(Long(b, kDatabaseId), Long(b, kUnitId), Long(b, kColorId), Long(b, kTag));
 }
 
-void zelvproCalculatorFil::SetAsideSetLine(char* b) {
+char* zelvproCalculatorFil::EditsCopy(char* b) {
+  // Read from the line itself: the copy has no unit to answer a unit's typed text.
+  const Vcon::WString typed = KeptText(b);
   // A copy of its own, through the packed form: the line's variable parts are not shared.
   Handle packed = PackNew(b);
   char* line = NewRecordBuffer();
   UnpackRecord(line, packed);
   MemDispose(packed);
   SetQuantity(line, kPieces, DecimalNumber(0.0, 0));
-  SetWide(line, kText, KeptText(line));
+  SetWide(line, kText, typed);
   if (Handle list = RecordField(*this, "elements").Data(line)) MemSetSize(list, 0);
+  return line;
+}
+
+void zelvproCalculatorFil::SetAsideSetLine(char* b) {
+  char* line = EditsCopy(b);
   char*& aside = setsAside_[SetKeyOf(line)];
   if (aside != nullptr) {
     ForgetBuffer(aside);
@@ -589,6 +605,7 @@ void zelvproCalculatorFil::ClaimSetAside(char* n) {
 
 void zelvproCalculatorFil::ForgetKeptEdits() {
   ForgetKeptDiscounts();
+  ForgetJoinedAside();
   for (auto& [key, line] : setsAside_) {
     ForgetBuffer(line);
     DisposeRecordBuffer(line);

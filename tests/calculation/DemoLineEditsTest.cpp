@@ -1042,9 +1042,10 @@ TEST_F(DemoLineEditsTest, AKeptDiscountIsGivenBackOnceAndItsPercentageFollowsAPr
 // and three Wall units 40 (a set of two, the first placed alone), each line given a text and a
 // discount: painted Sage and the paint undone, each rebuilt; the lone Wall unit deleted and undone
 // (appended at the end of the plan), and the plan saved and opened again in that order. Then a lone
-// Wall unit 40 joined by a second (its discount not counted in the set, and back when it is alone
-// again), and the set's text and discount through the set broken and formed again: a delete undone,
-// a paint undone across a save and reopen, and a text alone on the set's line through a reopen.
+// Wall unit 40 joined by a second (its text and discount not counted in the set, and back when it is
+// alone again, also when the plan was saved and opened again while it was in the set), and the set's
+// text and discount through the set broken and formed again: a delete undone, a paint undone across
+// a save and reopen, and a text alone on the set's line through a reopen.
 TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThroughADaysSteps) {
   const int32_t b60 = UnitId("VH-B60"), fridge = UnitId("VH-AFR60"), island = UnitId("VH-GRP"),
                 w40 = UnitId("VH-W40"), set = UnitId("VH-WS80");
@@ -1135,18 +1136,43 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   type({w40, 2, u"Lone cust", u"-10"});
   Lines();
   ASSERT_DOUBLE_EQ(Total(), b60Price + 985.5);
-  zelvproTopViewElement& second = PlaceNumbered("W40", 3);
+  PlaceNumbered("W40", 3);
   Lines();
-  expectLine(w40, 2, "", "", -1);
-  expectLine(set, 0, "Wall unit set 2 x 40 cm, two wall units 40 cm at a set price", Zero(), 1995.0);
-  EXPECT_DOUBLE_EQ(Total(), b60Price + 1995.0) << "joined";
+  const auto expectJoined = [&](const char* step) {
+    SCOPED_TRACE(step);
+    expectLine(w40, 2, "", "", -1);
+    expectLine(set, 0, "Wall unit set 2 x 40 cm, two wall units 40 cm at a set price", Zero(), 1995.0);
+    EXPECT_DOUBLE_EQ(Total(), b60Price + 1995.0);
+  };
+  const auto expectAlone = [&](const char* step) {
+    SCOPED_TRACE(step);
+    expectLine(w40, 2, "Lone cust", pct("-10"), 985.5);
+    expectLine(set, 0, "", "", -1);
+    EXPECT_DOUBLE_EQ(Total(), b60Price + 985.5);
+  };
+  expectJoined("joined");
+  // Saved and opened again while it is in the set, it keeps them aside as before, and gets them back
+  // when the partner is deleted, through the delete's Undo and Redo.
+  SaveAndReopen({{"B60", 1}, {"W40", 2}, {"W40", 3}}, nullptr);
+  Lines();
+  expectJoined("opened again while joined");
+  zelvproTopViewElement* second = placed_.back().get();
+  TakeOut(*second);
+  Lines();
+  expectAlone("the partner deleted after the reopen");
+  PutBack();
+  Lines();
+  expectJoined("the delete undone");
+  TakeOut(*second);
+  Lines();
+  expectAlone("the delete redone");
+  PutBack();
+  Lines();
   type({set, 0, u"Set cust B", u"-5"});
   Lines();
-  TakeOut(second);
+  TakeOut(*second);
   Lines();
-  expectLine(w40, 2, "Lone cust", pct("-10"), 985.5);
-  expectLine(set, 0, "", "", -1);
-  EXPECT_DOUBLE_EQ(Total(), b60Price + 985.5) << "alone again";
+  expectAlone("alone again");
 
   // The set formed again: its text and discount come back on its line, after the delete undone and
   // after a paint undone, the plan saved and opened again while the set was broken.
@@ -1154,8 +1180,8 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   Lines();
   expectLine(set, 0, "Set cust B", pct("-5"), 1895.25);
   EXPECT_DOUBLE_EQ(Total(), b60Price + 1895.25) << "the delete undone";
-  const int32_t snow = second.GetColorRecordId(second.extraA);
-  second.ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+  const int32_t snow = second->GetColorRecordId(second->extraA);
+  second->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
   Lines();
   const double broken = Total();
   SaveAndReopen({{"W40", 3}, {"B60", 1}, {"W40", 2}}, "Midnight");
