@@ -237,10 +237,10 @@ TEST_F(PriceListPrintPagesTest, TheItemSheetPrintsASetsAmountsAndTheLineTotalsAd
 }
 
 // A kitchen with the demo's longest article numbers, the Midnight wall unit 60 ("VH-10025-M") and the
-// 300 cm worktop ("VH-WT300"), printed in the list layout on upright A4 in English and in Danish, with
-// no line discounted and then with one: every line's article number stands whole on one row of its
-// cell, and every text of the list, the column headings among them, stays within the printable width
-// and a millimetre clear of the texts beside it.
+// 300 cm worktop ("VH-WT300"), one line discounted and the amounts shown with their decimals, printed
+// in the list layout on upright A4 in English and in Danish: every line's article number stands whole
+// on one row of its cell, and every text of the list, the column headings among them, stands whole in
+// its cell, within the printable width and a millimetre clear of the texts beside it.
 TEST_F(PriceListPrintPagesTest, TheListPrintsEveryArticleNumberWholeUnderHeadingsApart) {
   Start();
   Place("B40", 0);
@@ -268,9 +268,22 @@ TEST_F(PriceListPrintPagesTest, TheListPrintsEveryArticleNumberWholeUnderHeading
   plat::HeadlessDriver::RunUntilIdle();
   zelvproCalculatorList* pane = zelvproCalculatorList::Current();
   ASSERT_NE(pane, nullptr);
+  // The amounts with their decimals, as the preferences' Show Decimals prints them: the price and the
+  // total take the width of their widest amount, and the other columns share what is left.
+  Preferences().moneyDecimals = Preferences().money2Decimals = 1;
+  // The corner unit discounted by 10 %, typed into its line's percentage: the percentage and the
+  // discount columns are printed too.
+  Line& lines = pane->LineFile();
+  lines.BeginAccess();
+  for (int32_t i = 0; i < lines.GetRecordCount(); ++i)
+    if (lines.LineRefsAt(i).element == apptest::OnlyUnitNamed(plan, "BC90")) {
+      lines.GoToItem(i);
+      lines.SetValue(Line::kDiscountPercent, ppParameter(Vcon::WString(u"-10")));
+      break;
+    }
+  plat::HeadlessDriver::RunUntilIdle();
 
   // The articles the list names.
-  Line& lines = pane->LineFile();
   std::vector<Vcon::WString> articles;
   lines.BeginAccess();
   for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
@@ -289,63 +302,50 @@ TEST_F(PriceListPrintPagesTest, TheListPrintsEveryArticleNumberWholeUnderHeading
   plat::HDC measurer = plat::CreatePrinterDC(measuring);
   auto dc = std::make_unique<ppDC>(measurer);
   const float perMm = float(plat::kPrinterDotsPerInch) / 25.4f;
-  for (const bool discounted : {false, true})
-    for (const uint32_t language : {1033u, 1030u}) {
-      SCOPED_TRACE(std::string(language == 1033 ? "English" : "Danish") +
-                   (discounted ? ", a line discounted" : ""));
-      if (discounted && language == 1033) {
-        // The corner unit discounted by 10 %, typed into its line's percentage: the percentage and
-        // discount columns have values too.
-        lines.BeginAccess();
-        for (int32_t i = 0; i < lines.GetRecordCount(); ++i)
-          if (lines.LineRefsAt(i).element == apptest::OnlyUnitNamed(plan, "BC90")) {
-            lines.GoToItem(i);
-            lines.SetValue(Line::kDiscountPercent, ppParameter(Vcon::WString(u"-10")));
-            break;
-          }
-        plat::HeadlessDriver::RunUntilIdle();
-      }
-      Preferences().languageCode = language;
-      ApplyDerivedSettings();
-      int32_t paperWidth = 0;
-      const PageLog log = Print(1, paperWidth);
-      const int32_t left = int32_t(20 * perMm), right = paperWidth - int32_t(10 * perMm);
+  for (const uint32_t language : {1033u, 1030u}) {
+    SCOPED_TRACE(language == 1033 ? "English" : "Danish");
+    Preferences().languageCode = language;
+    ApplyDerivedSettings();
+    int32_t paperWidth = 0;
+    const PageLog log = Print(1, paperWidth);
+    const int32_t left = int32_t(20 * perMm), right = paperWidth - int32_t(10 * perMm);
 
-      for (const Vcon::WString& article : articles) {
-        const std::string name = Vcon::Utf8FromUtf16(article);
-        const auto printed = std::find_if(log.texts.begin(), log.texts.end(),
-                                          [&](const PageLog::Printed& t) { return t.text == article; });
-        ASSERT_NE(printed, log.texts.end()) << name << " is not printed";
-        dc->RestoreFont();
-        dc->SetFont(Vcon::String("Arial"), printed->height, printed->bold ? 1 : 0, 0);
-        dc->SelectFont();
-        const int32_t width = dc->GetTextWidth(article);
-        dc->RestoreFont();
-        std::printf("[ measured ] %s %d px wide in a cell of %d px\n", name.c_str(), width,
-                    int(printed->r.right - printed->r.left));
-        EXPECT_LE(width, printed->r.right - printed->r.left) << name << " does not stand whole on one row";
-      }
-
-      // The list's texts, from its headings to the last line above the footer.
-      std::vector<const PageLog::Printed*> texts;
-      std::vector<plat::RECT> inks;
-      for (const PageLog::Printed& t : log.texts)
-        if (t.r.top >= int32_t(30 * perMm) && t.r.top <= int32_t(250 * perMm)) {
-          texts.push_back(&t);
-          inks.push_back(Ink(*dc, t));
-        }
-      ASSERT_GE(texts.size(), size_t(11));
-      for (size_t i = 0; i < texts.size(); ++i) {
-        const std::string text = Vcon::Utf8FromUtf16(texts[i]->text);
-        EXPECT_GE(inks[i].left, left - 1) << text;
-        EXPECT_LE(inks[i].right, right + 1) << text;
-        const plat::RECT apart{inks[i].left - int32_t(perMm), inks[i].top, inks[i].right + int32_t(perMm),
-                               inks[i].bottom};
-        for (size_t j = i + 1; j < texts.size(); ++j)
-          if (texts[j]->page == texts[i]->page && Meet(apart, inks[j]))
-            ADD_FAILURE() << text << " meets " << Vcon::Utf8FromUtf16(texts[j]->text);
-      }
+    for (const Vcon::WString& article : articles) {
+      const std::string name = Vcon::Utf8FromUtf16(article);
+      const auto printed = std::find_if(log.texts.begin(), log.texts.end(),
+                                        [&](const PageLog::Printed& t) { return t.text == article; });
+      ASSERT_NE(printed, log.texts.end()) << name << " is not printed";
+      dc->RestoreFont();
+      dc->SetFont(Vcon::String("Arial"), printed->height, printed->bold ? 1 : 0, 0);
+      dc->SelectFont();
+      const int32_t width = dc->GetTextWidth(article);
+      dc->RestoreFont();
+      std::printf("[ measured ] %s %d px wide in a cell of %d px\n", name.c_str(), width,
+                  int(printed->r.right - printed->r.left));
+      EXPECT_LE(width, printed->r.right - printed->r.left) << name << " does not stand whole on one row";
     }
+
+    // The list's texts, from its headings to the last line above the footer.
+    std::vector<const PageLog::Printed*> texts;
+    std::vector<plat::RECT> inks;
+    for (const PageLog::Printed& t : log.texts)
+      if (t.r.top >= int32_t(30 * perMm) && t.r.top <= int32_t(250 * perMm)) {
+        texts.push_back(&t);
+        inks.push_back(Ink(*dc, t));
+      }
+    ASSERT_GE(texts.size(), size_t(11));
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const std::string text = Vcon::Utf8FromUtf16(texts[i]->text);
+      EXPECT_LE(inks[i].right - inks[i].left, texts[i]->r.right - texts[i]->r.left) << "cut: " << text;
+      EXPECT_GE(inks[i].left, left - 1) << text;
+      EXPECT_LE(inks[i].right, right + 1) << text;
+      const plat::RECT apart{inks[i].left - int32_t(perMm), inks[i].top, inks[i].right + int32_t(perMm),
+                             inks[i].bottom};
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        if (texts[j]->page == texts[i]->page && Meet(apart, inks[j]))
+          ADD_FAILURE() << text << " meets " << Vcon::Utf8FromUtf16(texts[j]->text);
+    }
+  }
   dc.reset();
   plat::DeletePrinterDC(measurer);
 }
