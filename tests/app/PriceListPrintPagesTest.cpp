@@ -26,6 +26,7 @@
 #include "catalogue/databases/CatalogDatabaseList.h"
 #include "catalogue/databases/zelvDatabase.h"
 #include "catalogue/records/RecordField.h"
+#include "catalogue/records/zelvproColorCatalogFil.h"
 #include "catalogue/records/zelvproTopViewFil.h"
 #include "elements/base/zelvproElement.h"
 #include "foundation/FileDialogs.h"
@@ -42,6 +43,7 @@
 #include "platform/UserLanguage.h"
 #include "PrintJob.h"
 #include "PrintLog.h"
+#include "PlanUnits.h"
 #include "StartedProgram.h"
 #include "support/DemoSettings.h"
 
@@ -243,6 +245,165 @@ TEST_F(PriceListPrintPagesTest, TheItemSheetPrintsASetsAmountsAndTheLineTotalsAd
   for (const PageLog::Printed& t : log.texts) unitNumber = unitNumber || t.text == u"VH-WS80";
   EXPECT_TRUE(unitNumber) << "the set's line prints its unit's number from the build that made it";
   EXPECT_EQ(sum, digits(total.text)) << "the line totals add up to the Total";
+}
+
+// A kitchen with the demo's longest article numbers, the Midnight wall unit 60 ("VH-10025-M") and the
+// 300 cm worktop ("VH-WT300"), one line discounted and the amounts shown with their decimals, printed
+// in the list layout on upright A4 in English and in Danish: every line's article number stands whole
+// on one row of its cell, and every text of the list, the column headings among them, stands whole in
+// its cell, within the printable width and a millimetre clear of the texts beside it.
+TEST_F(PriceListPrintPagesTest, TheListPrintsEveryArticleNumberWholeUnderHeadingsApart) {
+  Start();
+  Place("B40", 0);
+  Place("W60", 100);
+  Place("D60", 200);
+  Place("WT300", 300);
+  Place("B80", 400);
+  Place("BC90", 500);
+  // The wall unit painted Midnight, as a finish dropped on it paints it: its line names the Midnight
+  // article.
+  zelvproColorCatalogFil& colours = MainCatalogDatabase->ColorCatalogFile();
+  colours.SelectAll();
+  const RecordField colourName(colours, "name");
+  int32_t midnight = 0;
+  for (int32_t i = 0; i < colours.GetSelectedCount() && midnight == 0; ++i) {
+    colours.ReadRecordAt(i, nullptr);
+    if (std::string(colourName.Text(colours.GetRecordBuffer()).c_str()) == "Midnight")
+      midnight = colours.RecordIdAt(i);
+  }
+  ASSERT_NE(midnight, 0);
+  ppView& plan = *app_->DocumentWindow()->TopCanvas();
+  ASSERT_NE(apptest::OnlyUnitNamed(plan, "W60"), nullptr);
+  apptest::OnlyUnitNamed(plan, "W60")->ApplyColorRecord(midnight, MainCatalogDatabase, -1);
+  app_->DocumentWindow()->ViewBar()->SelectViewByIndex(5);
+  plat::HeadlessDriver::RunUntilIdle();
+  zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+  ASSERT_NE(pane, nullptr);
+  // The amounts with their decimals, as the preferences' Show Decimals prints them: the price and the
+  // total take the width of their widest amount, and the other columns share what is left.
+  Preferences().moneyDecimals = Preferences().money2Decimals = 1;
+  // The corner unit discounted by 10 %, typed into its line's percentage: the percentage and the
+  // discount columns are printed too.
+  Line& lines = pane->LineFile();
+  lines.BeginAccess();
+  for (int32_t i = 0; i < lines.GetRecordCount(); ++i)
+    if (lines.LineRefsAt(i).element == apptest::OnlyUnitNamed(plan, "BC90")) {
+      lines.GoToItem(i);
+      lines.SetValue(Line::kDiscountPercent, ppParameter(Vcon::WString(u"-10")));
+      break;
+    }
+  plat::HeadlessDriver::RunUntilIdle();
+
+  // The articles the list names.
+  std::vector<Vcon::WString> articles;
+  lines.BeginAccess();
+  for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+    lines.ReadRecordAt(i, nullptr);
+    lines.BuildLineTexts(nullptr);
+    ppParameter value;
+    lines.GetFieldValue(Line::kOrderNumber, value, nullptr);
+    if (!value.AsWString().empty()) articles.push_back(value.AsWString());
+  }
+  for (const char16_t* longest : {u"VH-10025-M", u"VH-WT300"})
+    ASSERT_NE(std::find(articles.begin(), articles.end(), Vcon::WString(longest)), articles.end())
+        << Vcon::Utf8FromUtf16(longest) << " is not in the list";
+
+  plat::PrinterSetup measuring;
+  measuring.output = (demo_.Root() / "measure.pdf").string();
+  plat::HDC measurer = plat::CreatePrinterDC(measuring);
+  auto dc = std::make_unique<ppDC>(measurer);
+  const float perMm = float(plat::kPrinterDotsPerInch) / 25.4f;
+  for (const uint32_t language : {1033u, 1030u}) {
+    SCOPED_TRACE(language == 1033 ? "English" : "Danish");
+    Preferences().languageCode = language;
+    ApplyDerivedSettings();
+    int32_t paperWidth = 0;
+    const PageLog log = Print(1, paperWidth);
+    const int32_t left = int32_t(20 * perMm), right = paperWidth - int32_t(10 * perMm);
+
+    for (const Vcon::WString& article : articles) {
+      const std::string name = Vcon::Utf8FromUtf16(article);
+      const auto printed = std::find_if(log.texts.begin(), log.texts.end(),
+                                        [&](const PageLog::Printed& t) { return t.text == article; });
+      ASSERT_NE(printed, log.texts.end()) << name << " is not printed";
+      dc->RestoreFont();
+      dc->SetFont(Vcon::String("Arial"), printed->height, printed->bold ? 1 : 0, 0);
+      dc->SelectFont();
+      const int32_t width = dc->GetTextWidth(article);
+      dc->RestoreFont();
+      std::printf("[ measured ] %s %d px wide in a cell of %d px\n", name.c_str(), width,
+                  int(printed->r.right - printed->r.left));
+      EXPECT_LE(width, printed->r.right - printed->r.left) << name << " does not stand whole on one row";
+    }
+
+    // The list's texts, from its headings to the last line above the footer.
+    std::vector<const PageLog::Printed*> texts;
+    std::vector<plat::RECT> inks;
+    for (const PageLog::Printed& t : log.texts)
+      if (t.r.top >= int32_t(30 * perMm) && t.r.top <= int32_t(250 * perMm)) {
+        texts.push_back(&t);
+        inks.push_back(Ink(*dc, t));
+      }
+    ASSERT_GE(texts.size(), size_t(11));
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const std::string text = Vcon::Utf8FromUtf16(texts[i]->text);
+      EXPECT_LE(inks[i].right - inks[i].left, texts[i]->r.right - texts[i]->r.left) << "cut: " << text;
+      EXPECT_GE(inks[i].left, left - 1) << text;
+      EXPECT_LE(inks[i].right, right + 1) << text;
+      const plat::RECT apart{inks[i].left - int32_t(perMm), inks[i].top, inks[i].right + int32_t(perMm),
+                             inks[i].bottom};
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        if (texts[j]->page == texts[i]->page && Meet(apart, inks[j]))
+          ADD_FAILURE() << text << " meets " << Vcon::Utf8FromUtf16(texts[j]->text);
+    }
+  }
+  dc.reset();
+  plat::DeletePrinterDC(measurer);
+}
+
+// The item sheet's fourth column prints how high a unit stands above the floor, in centimetres (its top
+// view's height: 10 under a base unit's plinth, 140 under a wall unit), and its caption says so in
+// English and in Danish, whole within its column on upright A4, a millimetre clear of the next one.
+TEST_F(PriceListPrintPagesTest, TheItemSheetCaptionsTheHeightAboveTheFloorAsSuch) {
+  Start();
+  Place("B40", 0);
+  Place("W60", 100);
+  app_->DocumentWindow()->ViewBar()->SelectViewByIndex(5);
+  plat::HeadlessDriver::RunUntilIdle();
+  ASSERT_NE(zelvproCalculatorList::Current(), nullptr);
+  plat::PrinterSetup measuring;
+  measuring.output = (demo_.Root() / "measure.pdf").string();
+  plat::HDC measurer = plat::CreatePrinterDC(measuring);
+  auto dc = std::make_unique<ppDC>(measurer);
+  const float perMm = float(plat::kPrinterDotsPerInch) / 25.4f;
+  for (const auto& [language, caption] : {std::pair<uint32_t, const char16_t*>{1033u, u"Off floor cm"},
+                                          std::pair<uint32_t, const char16_t*>{1030u, u"Fra gulv cm"}}) {
+    SCOPED_TRACE(language == 1033 ? "English" : "Danish");
+    Preferences().languageCode = language;
+    ApplyDerivedSettings();
+    iShellServices::Current().SetAlternativePriceLayout(true);
+    int32_t paperWidth = 0;
+    const PageLog log = Print(1, paperWidth);
+    iShellServices::Current().SetAlternativePriceLayout(false);
+    // The captions of the first page, left to right.
+    std::vector<const PageLog::Printed*> captions;
+    for (const PageLog::Printed& t : log.texts)
+      if (t.page == 1 && t.bold && (captions.empty() || t.r.top == captions.front()->r.top))
+        captions.push_back(&t);
+    ASSERT_GE(captions.size(), size_t(4));
+    const PageLog::Printed& height = *captions[2];  // the second caption is blank, and not printed
+    EXPECT_EQ(Vcon::Utf8FromUtf16(height.text), Vcon::Utf8FromUtf16(caption));
+    const plat::RECT ink = Ink(*dc, height), next = Ink(*dc, *captions[3]);
+    EXPECT_LE(ink.right, height.r.right) << "the caption runs past its column";
+    EXPECT_GE(next.left - ink.right, int32_t(perMm)) << "the caption runs into the next one";
+    // What stands under it: each unit's height above the floor.
+    std::vector<std::u16string> under;
+    for (const PageLog::Printed& t : log.texts)
+      if (!t.bold && t.r.left == height.r.left && t.r.top > height.r.top) under.push_back(t.text);
+    EXPECT_EQ(under, (std::vector<std::u16string>{u"10", u"140"}));
+  }
+  dc.reset();
+  plat::DeletePrinterDC(measurer);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "AppTestSupport.h"
 #include "framework/ppPicture.h"
 
@@ -118,6 +121,28 @@ TEST_F(Skin, TheDemoFramePicturesAreSmallFramesForStretching) {
     EXPECT_LE(picture->GetWidth() / 2, 4) << f.use;
     EXPECT_LE(picture->GetHeight() / 2, 4) << f.use;
   }
+}
+
+// The demo's focused caption: its text (1001) is drawn on its band (1000) by an edit field, by a box
+// whose caption stands at its left and by a drop-down list's chosen row, and straight on the
+// configurator's background (1008) by a box whose caption stands above it, which leaves the band out
+// while it has the keys. Both read at the contrast asked of body text (4.5 to 1, by the colours'
+// relative luminance).
+TEST_F(Skin, TheDemoFocusedCaptionReadsOnItsBandAndOnTheConfiguratorsBackground) {
+  const auto luminance = [](const ppRGBColor& c) {
+    const auto linear = [](int32_t byte) {
+      const double v = byte / 255.0;
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+  };
+  const auto contrast = [&](const ppRGBColor& a, const ppRGBColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const ppRGBColor text = app_->GetColor(1001);
+  EXPECT_GE(contrast(text, app_->GetColor(1000)), 4.5) << "on the band";
+  EXPECT_GE(contrast(text, app_->GetColor(1008)), 4.5) << "on the configurator's background";
 }
 
 }  // namespace

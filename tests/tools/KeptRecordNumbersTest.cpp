@@ -186,7 +186,7 @@ TEST_F(KeptRecordNumbersTest, RowsAddedAtTheHeadOrRemovedMoveNoOtherRecord) {
   EXPECT_TRUE(fs::last_write_time(NumbersPath()) == nothingNew) << "numbers.txt written with nothing new";
 
   // The colour 1000 taken out and another row added: its number stays unused.
-  Remove("qxColor", "1000\tfocused caption band\trgb:42,35,27");
+  Remove("qxColor", "1000\tfocused caption band\trgb:96,74,32");
   AddAtHead("qxButton", "2990\tnew button");
   const int32_t lastBefore = last_;
   const std::map<std::string, int32_t> third = Build();
