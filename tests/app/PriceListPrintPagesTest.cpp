@@ -111,6 +111,28 @@ class PriceListPrintPagesTest : public apptest::StartedProgramTest {
     pane->SetPrintRecorder(nullptr);
     return log;
   }
+  // A printer context on a file of its own, to measure printed texts in; gone with it.
+  class Measurer {
+   public:
+    explicit Measurer(const fs::path& output) {
+      plat::PrinterSetup setup;
+      setup.output = output.string();
+      printer_ = plat::CreatePrinterDC(setup);
+      dc_ = std::make_unique<ppDC>(printer_);
+    }
+    ~Measurer() {
+      dc_.reset();
+      plat::DeletePrinterDC(printer_);
+    }
+    Measurer(const Measurer&) = delete;
+    Measurer& operator=(const Measurer&) = delete;
+    ppDC& operator*() { return *dc_; }
+    ppDC* operator->() { return dc_.get(); }
+
+   private:
+    plat::HDC printer_ = nullptr;
+    std::unique_ptr<ppDC> dc_;
+  };
   // Where the words of `t` stand: the text measured in its font and placed in its rectangle by its
   // alignment, from the rectangle's top.
   static plat::RECT Ink(ppDC& dc, const PageLog::Printed& t) {
@@ -146,10 +168,7 @@ TEST_F(PriceListPrintPagesTest, TheSidePicturesStandInTheMarginsAndNoTextMeetsTh
   plat::HeadlessDriver::RunUntilIdle();
   ASSERT_NE(zelvproCalculatorList::Current(), nullptr);
 
-  plat::PrinterSetup measuring;
-  measuring.output = (demo_.Root() / "measure.pdf").string();
-  plat::HDC measurer = plat::CreatePrinterDC(measuring);
-  auto dc = std::make_unique<ppDC>(measurer);
+  Measurer dc(demo_.Root() / "measure.pdf");
   // The list's margins: 20 mm at the left, 10 mm at the right.
   const float perMm = float(plat::kPrinterDotsPerInch) / 25.4f;
   for (const bool sheet : {false, true})
@@ -181,8 +200,6 @@ TEST_F(PriceListPrintPagesTest, TheSidePicturesStandInTheMarginsAndNoTextMeetsTh
           }
       }
     }
-  dc.reset();
-  plat::DeletePrinterDC(measurer);
 }
 
 // Two Wall units 40 of one finish and tag side by side go as the demo's set "Wall unit set 2 x 40 cm"
@@ -308,10 +325,7 @@ TEST_F(PriceListPrintPagesTest, TheListPrintsEveryArticleNumberWholeUnderHeading
     ASSERT_NE(std::find(articles.begin(), articles.end(), Vcon::WString(longest)), articles.end())
         << Vcon::Utf8FromUtf16(longest) << " is not in the list";
 
-  plat::PrinterSetup measuring;
-  measuring.output = (demo_.Root() / "measure.pdf").string();
-  plat::HDC measurer = plat::CreatePrinterDC(measuring);
-  auto dc = std::make_unique<ppDC>(measurer);
+  Measurer dc(demo_.Root() / "measure.pdf");
   const float perMm = float(plat::kPrinterDotsPerInch) / 25.4f;
   for (const uint32_t language : {1033u, 1030u}) {
     SCOPED_TRACE(language == 1033 ? "English" : "Danish");
@@ -357,8 +371,6 @@ TEST_F(PriceListPrintPagesTest, TheListPrintsEveryArticleNumberWholeUnderHeading
           ADD_FAILURE() << text << " meets " << Vcon::Utf8FromUtf16(texts[j]->text);
     }
   }
-  dc.reset();
-  plat::DeletePrinterDC(measurer);
 }
 
 // The item sheet's fourth column prints how high a unit stands above the floor, in centimetres (its top
@@ -371,10 +383,7 @@ TEST_F(PriceListPrintPagesTest, TheItemSheetCaptionsTheHeightAboveTheFloorAsSuch
   app_->DocumentWindow()->ViewBar()->SelectViewByIndex(5);
   plat::HeadlessDriver::RunUntilIdle();
   ASSERT_NE(zelvproCalculatorList::Current(), nullptr);
-  plat::PrinterSetup measuring;
-  measuring.output = (demo_.Root() / "measure.pdf").string();
-  plat::HDC measurer = plat::CreatePrinterDC(measuring);
-  auto dc = std::make_unique<ppDC>(measurer);
+  Measurer dc(demo_.Root() / "measure.pdf");
   const float perMm = float(plat::kPrinterDotsPerInch) / 25.4f;
   for (const auto& [language, caption] : {std::pair<uint32_t, const char16_t*>{1033u, u"Off floor cm"},
                                           std::pair<uint32_t, const char16_t*>{1030u, u"Fra gulv cm"}}) {
@@ -402,8 +411,6 @@ TEST_F(PriceListPrintPagesTest, TheItemSheetCaptionsTheHeightAboveTheFloorAsSuch
       if (!t.bold && t.r.left == height.r.left && t.r.top > height.r.top) under.push_back(t.text);
     EXPECT_EQ(under, (std::vector<std::u16string>{u"10", u"140"}));
   }
-  dc.reset();
-  plat::DeletePrinterDC(measurer);
 }
 
 }  // namespace
