@@ -313,10 +313,9 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   int32_t AppendUserLines(Handle from);
   // Drops the discounts AppendUserLines kept aside (the list was emptied for another document).
   void ForgetKeptDiscounts();
-  // ForgetKeptDiscounts, and the edits of the sets set aside while broken (see SetAsideSetLine).
+  // ForgetKeptDiscounts, the edits of the sets set aside while broken (see SetAsideSetLine) and the
+  // copies of the joined units' lines (see KeepJoinedUnitsDiscounts).
   void ForgetKeptEdits();
-  // How many sets' edits wait, set aside, for their set to form again.
-  int32_t SetsAside() const { return int32_t(setsAside_.size()); }
   // Line i is a unit's own line that kept pieces no packet took: the discount and text of a kept
   // line that an earlier version made for such a unit (a line of its own with no number, no element
   // and no top-view record, of its unit, finish and tag) go to it.
