@@ -36,7 +36,12 @@ ppVector3 CarryAlongWall(const WallMove& m, const ppVector3& child, float childA
   const ppVector3 prevChord = m.prevEnd - m.prevStart, chord = m.end - m.start;
   const float prevLength = Length3(prevChord.x, 0.0f, prevChord.z);
   const float length = Length3(chord.x, 0.0f, chord.z);
-  if (length <= 0.0f) return m.start;
+  // The wall's ends lie on the floor; the child keeps its own height above it (a window's sill).
+  const auto atChildHeight = [&](ppVector3 p) {
+    p.y = child.y;
+    return p;
+  };
+  if (length <= 0.0f) return atChildHeight(m.start);
   const float ratio = prevLength > 0.0f ? length / prevLength : 1.0f;
   const ppVector3 unit = chord / length;
   // Along the old wall from the end that stays, and across it (positive to the left).
@@ -52,7 +57,7 @@ ppVector3 CarryAlongWall(const WallMove& m, const ppVector3& child, float childA
     RotatePoint3(facing, 0.0f, childAngle + kQuarterTurn, 0.0f);
     side = Dot(facing, NormalOf(unit)) >= 0.0f ? 1.0f : -1.0f;
   }
-  return onLine + NormalOf(unit) * (side * m.thickness / 2.0f);
+  return atChildHeight(onLine + NormalOf(unit) * (side * m.thickness / 2.0f));
 }
 
 }  // namespace roomgeo

@@ -29,7 +29,8 @@ struct WallMove {
 // The child's new position: its distance along the old wall, scaled by the change of length (by 1
 // when the old wall had no length), laid off along the new wall and put on the face of the side it
 // stood on (a child on the centre line takes the side that `childAngle` plus a quarter turn points
-// to). A new wall of no length puts the child at its start.
+// to). A new wall of no length puts the child at its start. The child keeps its height (y): the
+// wall's ends lie on the floor, a window's sill does not.
 ppVector3 CarryAlongWall(const WallMove& move, const ppVector3& child, float childAngle);
 
 }  // namespace roomgeo

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "StartedProgram.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/tasks/PlanFrames.h"
+#include "catalogue/records/RecordField.h"
 #include "catalogue/records/zelvproDocFil.h"
+#include "catalogue/records/zelvproDocModuleFil.h"
 #include "controls/ControlsDrawing.h"
 #include "controls/ppConfigPanel.h"
 #include "controls/ppConfigTab.h"
@@ -223,13 +226,15 @@ class OpeningSizesTest : public apptest::StartedProgramTest {
   }
 
   // Saves the plan under `name` through the window's Save and starts the program again on it, in
-  // Room Design; the one opening of kind `kind` on the back wall, or null.
-  zelvproDoor* SaveAndReopen(const char* name, int32_t kind) {
+  // Room Design; the one opening of kind `kind` on the back wall, or null. `saved` looks at the plan as
+  // written before the program ends.
+  zelvproDoor* SaveAndReopen(const char* name, int32_t kind, const std::function<void()>& saved = {}) {
     const std::filesystem::path file = demo_.Root() / "user" / name;
     DocumentRecordFile->DocumentFile().path = Vcon::WString(Vcon::Utf16FromUtf8(file.string()));
     DocumentRecordFile->SetSavedOnce(true);
     Send(zelvproWindow::kSave);
     EXPECT_TRUE(std::filesystem::exists(file));
+    if (saved) saved();
     app_.reset();
     gApplication = nullptr;
     Start(file.string());
@@ -237,6 +242,32 @@ class OpeningSizesTest : public apptest::StartedProgramTest {
     for (zelvproDoor* opening : All<zelvproDoor>(*room_))
       if (opening->kind == kind && opening->GetSupervisor() == back_->Edge().segment) return opening;
     return nullptr;
+  }
+
+  // The "heightAboveFloor" of each opening of kind `kind` in the room's records the last save wrote.
+  static std::vector<int32_t> SavedHeights(int32_t kind) {
+    zelvproDocModuleFil& room = DocumentRecordFile->RoomTable();
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < room.GetRecordCount(); ++i) {
+      room.ReadRecordAt(i, nullptr);
+      const char* record = room.GetRecordBuffer();
+      if (RecordField(room, "type").Long(record) == kind)
+        out.push_back(RecordField(room, "heightAboveFloor").Long(record));
+    }
+    return out;
+  }
+  // The text the panel's field bound to `property` shows; "(none)" when the panel has no such field.
+  static std::string Shows(const char* property) {
+    ppEditTextField* field = Field(property);
+    return field != nullptr ? Vcon::Utf8FromUtf16(std::u16string(field->GetControlText().c_str())) : "(none)";
+  }
+  // A click at `at` (document window pixels), the next one not taken for the second of a double click.
+  void ClickAt(plat::POINT at) {
+    plat::ClientToScreen(app_->DocumentWindow()->GetHWND(), &at);
+    plat::Desktop::MouseButton(plat::VK_LBUTTON, true, at);
+    plat::Desktop::MouseButton(plat::VK_LBUTTON, false, at);
+    plat::HeadlessDriver::RunUntilIdle();
+    plat::LayerClock::Advance(2000);
   }
 
   // Pixels of the selector's frame, as its window shows them now, in the focused box's fill.
@@ -467,9 +498,12 @@ TEST_F(OpeningSizesTest, AnOpeningWidenedAtTheWallsEndStaysInsideTheWall) {
 
 // Pillars from Room Design's Structures group stand at the structure elements' height above the floor
 // (100 mm after start, then the last one typed in a pillar's panel) in their panels, positions and 3D
-// bodies, and a window dropped after them at the windows' own; a plan saved with them opens with each
-// at the height it holds, one at 1000 mm (as earlier plans hold their pillars) included.
-TEST_F(OpeningSizesTest, PillarsStandAtTheStructuresHeightAboveTheFloorAndKeepItInTheirPlan) {
+// bodies, and a window dropped after them at the windows' own. Their wall made longer, by a side of the
+// room typed in the room's panel (B =) and by the wall at its end dragged away by its handle, carries
+// them along in proportion at their heights, through each change, its Undo and its Redo. A plan saved
+// with them holds each height and opens with each at it, one at 1000 mm (as earlier plans hold their
+// pillars) included.
+TEST_F(OpeningSizesTest, PillarsAndAWindowKeepTheirHeightsAboveTheFloorOnAStretchedWallAndInTheirPlan) {
   plat::SetVirtualScreenSize(1280, 1024);
   StartOnThePlan();
   ASSERT_TRUE(OpenRoomDesign());
@@ -481,11 +515,9 @@ TEST_F(OpeningSizesTest, PillarsStandAtTheStructuresHeightAboveTheFloorAndKeepIt
     EXPECT_NEAR(BodyBottom(opening), height, 0.5f) << "its 3D body";
     if (!panel) return;
     if (!opening.IsSelected()) apptest::ClickUnit(opening);
-    ppEditTextField* field = Field("AboveFloor");
-    ASSERT_NE(field, nullptr) << "no Above floor row in its panel";
     char shown[32];
     std::snprintf(shown, sizeof shown, "%d mm", int(height));
-    EXPECT_EQ(Vcon::Utf8FromUtf16(std::u16string(field->GetControlText().c_str())), shown) << "its panel";
+    EXPECT_EQ(Shows("AboveFloor"), shown) << "its panel";
   };
 
   zelvproDoor* first = DropOnTheBackWall("VH-PIL", 1300.0f, "Structures");
@@ -510,14 +542,77 @@ TEST_F(OpeningSizesTest, PillarsStandAtTheStructuresHeightAboveTheFloorAndKeepIt
   ASSERT_EQ(window->kind, zelvproRoomWindow::kType);
   stands(*window, 1000.0f, true, "the window dropped after them");
 
+  // The wall stretched: each opening keeps its share of the wall and its height; the window's panel and
+  // a pillar's are read after the change itself, the positions and bodies after each step.
+  qxRoomSegment* wall = back_->Edge().segment;
+  ASSERT_EQ(window->GetSupervisor(), static_cast<ppView*>(wall));
+  ASSERT_EQ(first->GetSupervisor(), static_cast<ppView*>(wall));
+  const auto share = [&](const zelvproDoor& opening) {
+    const ppVector3 d = wall->End() - wall->Start(), p = opening.GetPosition() - wall->Start();
+    return (p.x * d.x + p.z * d.z) / (d.x * d.x + d.z * d.z);
+  };
+  const float windowShare = share(*window), pillarShare = share(*first);
+  const auto stretched = [&](const char* what, bool panels) {
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(share(*window), windowShare, 1e-3f) << "the window is carried in proportion";
+    EXPECT_NEAR(share(*first), pillarShare, 1e-3f) << "the pillar is carried in proportion";
+    stands(*first, 100.0f, panels, "the first pillar");
+    stands(*typed, 250.0f, false, "the second pillar");
+    stands(*third, 250.0f, false, "the third pillar");
+    stands(*window, 1000.0f, panels, "the window");
+    if (!panels) return;
+    std::printf("[ measured ] %-24s wall %4.0f mm, the window's Above floor %s\n", what, wall->GetLength(),
+                Shows("AboveFloor").c_str());
+  };
+  const float placed = wall->GetLength();
+  // B = 4300 typed in the room's panel, shown by a click on the floor.
+  ClickAt(apptest::RoomFloorPoint(0.5f, 0.5f));
+  ASSERT_NE(Field("Measurement1"), nullptr) << "the click on the floor did not show the room's panel";
+  ClickInto("Measurement1");
+  TypeKeys("4300", plat::VK_RETURN);
+  const float longer = wall->GetLength();
+  ASSERT_GT(longer, placed + 100.0f) << "B = did not stretch the back wall";
+  stretched("B = 4300 typed", true);
+  Send(zelvproCanvas::kUndo);
+  ASSERT_NEAR(wall->GetLength(), placed, 0.5f);
+  stretched("B = 4300 undone", false);
+  Send(zelvproCanvas::kRedo);
+  ASSERT_NEAR(wall->GetLength(), longer, 0.5f);
+  stretched("B = 4300 redone", false);
+  // The bare wall at the back wall's end dragged 400 mm further out by its handle (its middle).
+  qxRoomSegment* side = nullptr;
+  for (qxRoomSegment* s : All<qxRoomSegment>(*room_))
+    if (s != wall && (s->Start() == wall->End() || s->End() == wall->End())) side = s;
+  ASSERT_NE(side, nullptr) << "no wall at the back wall's end";
+  const ppVector3 middle = (side->Start() + side->End()) * 0.5f;
+  const ppVector3 out = (wall->End() - wall->Start()).Normalized() * 400.0f;
+  plat::LayerClock::Advance(2000);
+  DragInFrame(DocumentPointInFrame(Pixel(middle)), DocumentPointInFrame(Pixel(middle + out)));
+  plat::LayerClock::Advance(2000);
+  const float dragged = wall->GetLength();
+  ASSERT_GT(dragged, longer + 100.0f) << "the drag did not stretch the back wall";
+  stretched("the wall beside dragged", true);
+  Send(zelvproCanvas::kUndo);
+  ASSERT_NEAR(wall->GetLength(), longer, 0.5f);
+  stretched("the drag undone", false);
+  Send(zelvproCanvas::kRedo);
+  ASSERT_NEAR(wall->GetLength(), dragged, 0.5f);
+  stretched("the drag redone", false);
+
   // Plans saved so far hold their pillars at 1000 mm: this one stands as they do.
   auto* earlier = static_cast<zelvproStructureElement*>(third);
   earlier->heightAboveFloor = 1000.0f;
   earlier->SetPosition(ppVector3(earlier->GetPosition().x, 1000.0f, earlier->GetPosition().z));
 
-  window = SaveAndReopen("pillars.qxf", zelvproRoomWindow::kType);
+  window = SaveAndReopen("pillars.qxf", zelvproRoomWindow::kType, [] {
+    EXPECT_EQ(SavedHeights(zelvproRoomWindow::kType), std::vector<int32_t>{1000}) << "the window's record";
+    std::vector<int32_t> pillars = SavedHeights(zelvproStructureElement::kType);
+    std::sort(pillars.begin(), pillars.end());
+    EXPECT_EQ(pillars, (std::vector<int32_t>{100, 250, 1000})) << "the pillars' records";
+  });
   ASSERT_NE(window, nullptr) << "the window came back";
-  stands(*window, 1000.0f, false, "the window reopened");
+  EXPECT_NEAR(back_->Edge().segment->GetLength(), dragged, 0.5f);
+  stands(*window, 1000.0f, true, "the window reopened");
   std::vector<zelvproDoor*> pillars;
   for (zelvproDoor* opening : All<zelvproDoor>(*room_))
     if (opening->kind == zelvproStructureElement::kType) pillars.push_back(opening);

@@ -169,6 +169,13 @@ TEST_F(RoomSegmentTest, MovingAnEndCarriesTheOpeningsOntoTheWallFace) {
        V(1000 * c, 0, 1000 * c), V((500 + 75) * c, 0, (500 - 75) * c)},
       // A wall moved to no length puts its openings at its start.
       {"no length", V(0, 0, 0), V(4000, 0, 0), V(4000, 0, 0), V(0, 0, 0), V(1000, 0, 0), V(0, 0, 0)},
+      // A window keeps its sill above the floor, whichever end moves, on a wall of no length too.
+      {"sill, end moved", V(0, 0, 0), V(4000, 0, 0), V(4000, 0, 0), V(5000, 0, 0), V(1000, 1000, 75),
+       V(1250, 1000, 75)},
+      {"sill, start moved", V(0, 0, 0), V(4000, 0, 0), V(0, 0, 0), V(-1000, 0, 0), V(1000, 850.5f, 0),
+       V(250, 850.5f, -75)},
+      {"sill, no length", V(0, 0, 0), V(4000, 0, 0), V(4000, 0, 0), V(0, 0, 0), V(1000, 100, 0),
+       V(0, 100, 0)},
   };
   for (const auto& k : kCases) {
     canvas_->thickness = u"150";
@@ -177,6 +184,7 @@ TEST_F(RoomSegmentTest, MovingAnEndCarriesTheOpeningsOntoTheWallFace) {
     s->MoveEndPoint(k.from, k.to);
     EXPECT_NEAR(child->position.x, k.expected.x, 0.05f) << k.what;
     EXPECT_NEAR(child->position.z, k.expected.z, 0.05f) << k.what;
+    EXPECT_FLOAT_EQ(child->position.y, k.expected.y) << k.what;
     EXPECT_TRUE(std::isfinite(child->angle)) << k.what;
     EXPECT_EQ(child->GetSupervisor(), s) << k.what;
     delete s;
