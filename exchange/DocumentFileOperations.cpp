@@ -19,6 +19,7 @@
 #include "foundation/PosixPath.h"
 #include "foundation/ResourceAccess.h"
 #include "foundation/TextsById.h"
+#include "framework/ppSweeper.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -141,6 +142,10 @@ void DocumentFileOperations::WriteFile(ppFileSpec& file) {
     bool value;
     ~Restore() { flag = value; }
   } restore{saveInProgress_, saving};
+  // What an edit leaves to the queue is part of the plan shown: the value the save commits, or one a
+  // key just before the save committed, may have rebuilt the room, whose replaced floors and their
+  // walls go only when their sweeper runs. Packed before that, the file would hold both rooms.
+  ppSweeper::RunQueued();
   ScopedHandle packed(NewEmptyHandle());
   PackWithViewValues(packed.Get());
   WriteHandleToFile(file, packed.Get());

@@ -45,4 +45,14 @@ void ppSweeper::RunAndDelete(plat::LPARAM lParam) {
 
 int32_t ppSweeper::PendingCount() { return gPending; }
 
+void ppSweeper::RunQueued() {
+  // A sweeper that queued another each time it ran would keep this going for ever; no edit queues
+  // anything near this many.
+  constexpr int32_t kMostRuns = 1000;
+  plat::MSG msg{};
+  for (int32_t run = 0;
+       run < kMostRuns && plat::PeekMessageA(&msg, nullptr, kMessage, kMessage, plat::PM_REMOVE) != 0; ++run)
+    plat::DispatchMessageA(&msg);
+}
+
 bool AnySweeperPending() { return gPending > 0; }

@@ -27,6 +27,11 @@ class ppSweeper {
   static void RunAndDelete(plat::LPARAM lParam);
   // The number of sweepers made and not yet deleted.
   static int32_t PendingCount();
+  // Runs now, in their order, the sweepers queued so far and those they queue in turn, as the loop
+  // would once the caller is back in it: for a step that must find their work done, such as a save,
+  // which would otherwise write a room rebuild's replaced floors beside the new ones. Other messages
+  // stay queued as they are.
+  static void RunQueued();
 };
 
 // True while a sweeper is pending; the autosave thread polls it.

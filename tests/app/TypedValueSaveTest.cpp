@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@
 #include "platform/HeadlessDriver.h"
 #include "platform/LayerClock.h"
 #include "platform/WindowApi.h"
+#include "room/qxFloorElement.h"
 #include "room/qxNewRoomCanvas.h"
+#include "room/qxWallElement.h"
 
 namespace {
 
@@ -184,6 +187,45 @@ class TypedValueSaveTest : public apptest::StartedProgramTest {
         return lines.GetValueByName("discountPct").ToDouble();
     }
     return -1.0;
+  }
+
+  // The room as Room Design shows it: its floors, the Room Shape box's choice, the area, the sides'
+  // texts in the panel (A =, B = and on), the walls' heights (millimetres) and how many walls stand on
+  // a face of the floor shown, as a wall that takes its panel does.
+  struct ShownRoom {
+    int32_t floors = 0, roomType = 0;
+    std::string area;
+    std::vector<std::u16string> sides;
+    std::vector<float> wallHeights;
+    size_t wallsOnTheFloor = 0;
+    bool operator==(const ShownRoom&) const = default;
+  };
+  friend std::ostream& operator<<(std::ostream& out, const ShownRoom& room) {
+    out << room.floors << " floor(s), room type " << room.roomType << ", area \"" << room.area << "\", sides";
+    for (const std::u16string& side : room.sides) out << " " << Vcon::Utf8FromUtf16(side);
+    out << ", wall heights";
+    for (float height : room.wallHeights) out << " " << height;
+    return out << ", " << room.wallsOnTheFloor << " on the floor's faces";
+  }
+  // Read in Room Design, shown with its key as the user does.
+  ShownRoom ReadRoom() {
+    ShownRoom shown;
+    RunThroughTheFrame(Key(plat::VK_F2));
+    auto* room = dynamic_cast<qxNewRoomCanvas*>(app_->DocumentWindow()->NewRoomCanvas());
+    if (room == nullptr) return shown;
+    ForEachChildElement(*room, [&](zelvproElement* e) { shown.floors += e->kind == qxFloorElement::kKind; });
+    if (auto* floor = dynamic_cast<qxFloorElement*>(room->FindFloor())) {
+      shown.roomType = floor->ShownRoomType();
+      shown.area = floor->AreaText();
+    }
+    for (int32_t k = 0; k < qxFloorElement::kMeasurements; ++k)
+      if (ppEditTextField* side = apptest::FieldBoundTo(("Measurement" + std::to_string(k)).c_str()))
+        shown.sides.push_back(std::u16string(side->GetControlText()));
+    for (qxWallElement* wall : apptest::WallsUnder(*room)) {
+      shown.wallHeights.push_back(wall->GetHeight());
+      shown.wallsOnTheFloor += wall->GetSupervisor() == room->FindFloor() && wall->Edge().segment != nullptr;
+    }
+    return shown;
   }
 
   int32_t questions_ = 0;
@@ -362,6 +404,52 @@ TEST_F(TypedValueSaveTest, AValueTypedAndNotLeftIsTakenWhenAViewKeySwitchesTheVi
   room = dynamic_cast<qxNewRoomCanvas*>(app_->DocumentWindow()->NewRoomCanvas());
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(room->WallHeight(), 2650.0f) << "the file holds the typed wall height";
+}
+
+// Each of Room Design's typed values, the wall height and every side a room shape has (A and B of the
+// demo's rectangle, C and D of the L, E and F of the U), typed and not left, then Ctrl+S: the value,
+// with which the walls are rebuilt, is taken, and the plan opened again is the room the program
+// showed when it saved: one floor, the same shape, area, sides and walls, each wall on a face of
+// that floor.
+TEST_F(TypedValueSaveTest, CtrlSAfterARoomValueTypedSavesTheRoomAsShownAndItOpensWhole) {
+  const fs::path plan = DemoPlan();
+  Start(plan.string());
+  const struct {
+    int32_t shape;  // the room shape typed in: 1 the rectangle, 2 an L, 6 a U
+    const char* property;
+    const char16_t* typed;
+  } fields[] = {{1, "AllWallHeights", u"2680"}, {1, "Measurement0", u"3500"}, {1, "Measurement1", u"2900"},
+                {2, "Measurement2", u"3700"},   {2, "Measurement3", u"1750"}, {6, "Measurement4", u"1300"},
+                {6, "Measurement5", u"1250"}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.property);
+    RunThroughTheFrame(Key(plat::VK_F2));
+    auto* room = dynamic_cast<qxNewRoomCanvas*>(app_->DocumentWindow()->NewRoomCanvas());
+    ASSERT_NE(room, nullptr);
+    auto* floor = dynamic_cast<qxFloorElement*>(room->FindFloor());
+    ASSERT_NE(floor, nullptr);
+    if (floor->ShownRoomType() != field.shape) {
+      floor->SetValue(floor->IndexOf(Vcon::String("RoomType")), ppParameter(field.shape));
+      plat::HeadlessDriver::RunUntilIdle();
+    }
+    ppEditTextField* typedInto = apptest::FieldBoundTo(field.property);
+    ASSERT_NE(typedInto, nullptr) << "Room Design's panel has no such field";
+    TypeInto(*typedInto, field.typed);
+    ASSERT_TRUE(typedInto->IsEdited());
+    RunThroughTheFrame(CtrlKey('S'));
+    EXPECT_FALSE(DocumentRecordFile->IsModified()) << "Ctrl+S saved";
+    const ShownRoom saved = ReadRoom();
+    EXPECT_EQ(saved.floors, 1);
+    EXPECT_EQ(saved.roomType, field.shape);
+    const bool height = std::string(field.property) == "AllWallHeights";
+    EXPECT_TRUE(height ? !saved.wallHeights.empty() && saved.wallHeights.front() == 2680.0f
+                       : Shows(field.property, field.typed))
+        << "the typed value was taken: " << saved;
+
+    StartAgainOn(plan);
+    EXPECT_EQ(ReadRoom(), saved) << "the plan opened again";
+  }
+  DocumentRecordFile->SetModified(false);
 }
 
 // A box takes the keys from the field being typed in, and the value typed is taken: once Exit's

@@ -102,6 +102,19 @@ TEST_F(Sweepers, ThoseOfAVanishedWindowAreDeletedUnrun) {
   EXPECT_TRUE(gEvents.empty());
 }
 
+// Run on the spot, as a save asks: the sweepers queued and the one they queue, in order, while the
+// other messages wait for the loop in theirs.
+TEST_F(Sweepers, RunQueuedRunsEveryQueuedSweeperNowAndLeavesOtherMessages) {
+  PostMessageA(window_, WM_USER + 1, 0, 0);
+  new Chainer(window_);
+  new Recorder(window_, "second");
+  ppSweeper::RunQueued();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"chainer", "second", "chained"}));
+  EXPECT_FALSE(AnySweeperPending());
+  HeadlessDriver::RunUntilIdle();
+  EXPECT_EQ(gEvents.back(), "user+1");
+}
+
 TEST_F(Sweepers, NoMouseButtonPendingSeesQueuedButtonsAndLeavesThem) {
   EXPECT_TRUE(NoMouseButtonPending());
   Desktop::MouseButton(VK_LBUTTON, true, {10, 10});
