@@ -305,6 +305,7 @@ void zelvproEditorScroller::PrintViewsToBitmap(ppDC& dc, qxPrintPage& page) {
   switch (viewMode_) {
     case qxEditorViews::kTwoPlans:
     case qxEditorViews::kTwoPlansLinked:
+    case kPriceListMode:
       PrintCanvas(*newRoom_, dc, page);
       page.options[0] = 1;
       PrintCanvas(*top_, dc, page);
@@ -324,6 +325,7 @@ bool zelvproEditorScroller::SaveViewBitmap(ppFileSpec& file) {
   switch (viewMode_) {
     case qxEditorViews::kTwoPlans:
     case qxEditorViews::kTwoPlansLinked:
+    case kPriceListMode:  // beside the price list, the plan it prices
       top_->ExtendBounds2D(min, max);
       newRoom_->ExtendBounds2D(min, max);
       break;
