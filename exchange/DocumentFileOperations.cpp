@@ -198,8 +198,8 @@ Vcon::WString DocumentFileOperations::SaveAsFilter(int32_t viewMode) {
   if (viewMode != kCalculationView) return plansAndPicture;
   // Beside the price list the plan's picture is offered after the article list: the same picture as
   // from the plan views, under the types' own texts.
-  Vcon::WString filter = TextById(
-      kSaveFilterCalculation, "Zelvo Pro files {*.qxf}\\0*.qxf\\0Text files {*.txt}\\0*.txt\\0\\0");
+  Vcon::WString filter =
+      TextById(kSaveFilterCalculation, "Zelvo Pro files {*.qxf}\\0*.qxf\\0Text files {*.txt}\\0*.txt\\0\\0");
   const Vcon::WString separator = u"\\0";
   const size_t pictureAt = plansAndPicture.find(separator, plansAndPicture.find(separator) + 2);
   if (pictureAt == Vcon::WString::npos || !filter.ends_with(u"\\0\\0")) return filter;

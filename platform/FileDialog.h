@@ -5,10 +5,10 @@
 // caller gives a default extension, a name without one gets one, and in a save dialog so does a name
 // whose ending is no file type's ("Smith.v2"): the chosen type's extension (the default for "*.*").
 // A save keeps a name ending in the chosen type's extension, or in another offered type's, as typed.
-// A folder name (or "..") opens that folder. Open with OFN_FILEMUSTEXIST refuses a missing file, save with OFN_OVERWRITEPROMPT asks
-// before replacing one (both through a message box). The record gets paths with backslashes, like the
-// program's own; the dialog shows them as the system writes them (slashes), and a folder that is
-// missing or unknown makes it start in the user's documents folder.
+// A folder name (or "..") opens that folder. Open with OFN_FILEMUSTEXIST refuses a missing file, save with
+// OFN_OVERWRITEPROMPT asks before replacing one (both through a message box). The record gets paths with
+// backslashes, like the program's own; the dialog shows them as the system writes them (slashes), and a
+// folder that is missing or unknown makes it start in the user's documents folder.
 
 #include <string>
 #include <vector>

@@ -331,7 +331,7 @@ TEST_F(FileMenuExportsTest, SaveAsWritesWhatTheChosenTypeSaysWhateverDotTheNameH
     AnswerSaveDialog(c.typed, c.typeSteps);
     Send(15);
     const std::string written = ReadWhole(documents_ / c.written);
-    EXPECT_FALSE(fs::exists(documents_ / c.typed));
+    if (std::string(c.typed) != c.written) EXPECT_FALSE(fs::exists(documents_ / c.typed));
     EXPECT_FALSE(fs::exists(documents_ / (std::string(c.typed) + ".qxf")));
     if (std::string(c.written).ends_with(".bmp")) {
       ASSERT_GT(written.size(), 54u);
@@ -341,7 +341,7 @@ TEST_F(FileMenuExportsTest, SaveAsWritesWhatTheChosenTypeSaysWhateverDotTheNameH
     }
     EXPECT_TRUE(plat::MessageBoxLog().empty());
   }
-  EXPECT_EQ(ReadWhole(documents_ / "Smith.v5.bmp"), ReadWhole(documents_ / "Smith.v4.bmp"))
+  EXPECT_TRUE(ReadWhole(documents_ / "Smith.v5.bmp") == ReadWhole(documents_ / "Smith.v4.bmp"))
       << "beside the price list the Colors view's picture";
   EXPECT_EQ(ReadWhole(planFile), planBytes) << "an export was written over the plan";
 

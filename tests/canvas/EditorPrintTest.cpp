@@ -412,14 +412,18 @@ TEST_F(EditorPrintTest, SaveViewBitmapWritesThePlanAtOneToFiftyFromThePlanViewsA
   EXPECT_FALSE(Scroller().SaveViewBitmap(record));
   EXPECT_FALSE(fs::exists(file));
 
+  Scroller().SetViewMode(qxEditorViews::kTwoPlans);
+  ASSERT_TRUE(Scroller().SaveViewBitmap(record));
+  const std::string colours = Slurp(file);
+  // The price list puts the plan away as the document window does: hidden, then taken off the editor.
+  Scroller().Hide();
   Scroller().SetViewMode(qxEditorViews::kPlanAnd3D);
   ASSERT_TRUE(Scroller().SaveViewBitmap(record));
-  const std::string besideThePriceList = Slurp(file);
-  for (const int32_t mode : {qxEditorViews::kTwoPlans, qxEditorViews::kTwoPlansLinked}) {
-    Scroller().SetViewMode(mode);
-    ASSERT_TRUE(Scroller().SaveViewBitmap(record));
-    EXPECT_TRUE(Slurp(file) == besideThePriceList) << mode;
-  }
+  EXPECT_TRUE(Slurp(file) == colours) << "beside the price list the plan views' picture";
+  EXPECT_FALSE(Top().IsShown() || Room().IsShown()) << "the plan stays put away";
+  Scroller().Show();
+  Scroller().SetViewMode(qxEditorViews::kTwoPlansLinked);
+  ASSERT_TRUE(Scroller().SaveViewBitmap(record));
   const std::string bytes = Slurp(file);
   ASSERT_EQ(bytes.size(), 578054u);
   auto word = [&](size_t at) {

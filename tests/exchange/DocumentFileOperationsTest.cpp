@@ -537,11 +537,11 @@ TEST_F(DocumentFileOperationsTest, SaveAsATextOrPictureExportsAndTheDocumentKeep
     int32_t view;
     int32_t typeSteps;
     const char16_t* written;
-  } const cases[] = {{u"list.txt", 2012, 0, u"list.txt"},      {u"view.bmp", 2024, 0, u"view.bmp"},
-                     {u"list", 2012, 1, u"list.txt"},          {u"view", 2024, 1, u"view.bmp"},
-                     {u"Smith.v2", 2012, 1, u"Smith.v2.txt"},  {u"Smith.v2", 2012, 2, u"Smith.v2.bmp"},
-                     {u"plan.bmp", 2012, 0, u"plan.bmp"},      {u"Smith.v2", 2016, 1, u"Smith.v2.bmp"},
-                     {u"Smith.v2", 2020, 1, u"Smith.v2.bmp"},  {u"Smith.v2", 2024, 1, u"Smith.v2.bmp"},
+  } const cases[] = {{u"list.txt", 2012, 0, u"list.txt"},     {u"view.bmp", 2024, 0, u"view.bmp"},
+                     {u"list", 2012, 1, u"list.txt"},         {u"view", 2024, 1, u"view.bmp"},
+                     {u"Smith.v2", 2012, 1, u"Smith.v2.txt"}, {u"Smith.v2", 2012, 2, u"Smith.v2.bmp"},
+                     {u"plan.bmp", 2012, 0, u"plan.bmp"},     {u"Smith.v2", 2016, 1, u"Smith.v2.bmp"},
+                     {u"Smith.v2", 2020, 1, u"Smith.v2.bmp"}, {u"Smith.v2", 2024, 1, u"Smith.v2.bmp"},
                      {u"Smith.BMP", 2004, 1, u"Smith.BMP"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
