@@ -174,11 +174,7 @@ bool DocumentFileOperations::SaveAs() {
   saveInProgress_ = true;
   const ppFileSpec kept = document_.DocumentFile();
   ppFileSpec chosen = kept;
-  chosen.filter =
-      steps_.ViewMode() == kCalculationView
-          ? TextById(kSaveFilterCalculation,
-                     "Zelvo Pro files {*.qxf}\\0*.qxf\\0Text files {*.txt}\\0*.txt\\0\\0")
-          : TextById(kSaveFilter, "Zelvo Pro files {*.qxf}\\0*.qxf\\0Bitmap files {*.bmp}\\0*.bmp\\0\\0");
+  chosen.filter = SaveAsFilter(steps_.ViewMode());
   chosen.name = u"qxf";
   StartDialogsInLastDirectory();
   if (!RunSaveFileDialog(chosen)) {
@@ -189,21 +185,43 @@ bool DocumentFileOperations::SaveAs() {
   DirectoryOfPath(Vcon::WString(), lastDirectory_ = chosen.path);
   const Vcon::WString extension = ExtensionOf(chosen.path);
   if (extension == u"bmp" || extension == u"txt") {
-    try {
-      if (extension == u"bmp")
-        steps_.ExportPicture(chosen);
-      else
-        steps_.ExportArticleList(chosen);
-    } catch (int32_t) {
-      ShowSaveFailure(chosen.path);
-    }
+    ExportBesideTheDocument(chosen, extension == u"bmp");
     document_.DocumentFile() = kept;
   } else {
+    // The document's file is always a plan, named so that File > Open lists it.
+    if (extension != u"qxf") chosen.path += u".qxf";
     document_.DocumentFile().path = chosen.path;
     Save();
   }
   saveInProgress_ = false;
   return true;
+}
+
+Vcon::WString DocumentFileOperations::SaveAsFilter(int32_t viewMode) {
+  const Vcon::WString plansAndPicture =
+      TextById(kSaveFilter, "Zelvo Pro files {*.qxf}\\0*.qxf\\0Bitmap files {*.bmp}\\0*.bmp\\0\\0");
+  if (viewMode != kCalculationView) return plansAndPicture;
+  // Beside the price list the plan's picture is offered after the article list: the same picture as
+  // from the plan views, under the types' own texts.
+  Vcon::WString filter =
+      TextById(kSaveFilterCalculation, "Zelvo Pro files {*.qxf}\\0*.qxf\\0Text files {*.txt}\\0*.txt\\0\\0");
+  const Vcon::WString separator = u"\\0";
+  const size_t pictureAt = plansAndPicture.find(separator, plansAndPicture.find(separator) + 2);
+  if (pictureAt == Vcon::WString::npos || !filter.ends_with(u"\\0\\0")) return filter;
+  filter.resize(filter.size() - separator.size());
+  filter += plansAndPicture.substr(pictureAt + separator.size());
+  return filter;
+}
+
+void DocumentFileOperations::ExportBesideTheDocument(ppFileSpec& file, bool picture) {
+  bool written = false;
+  try {
+    written = picture ? steps_.ExportPicture(file) : steps_.ExportArticleList(file);
+  } catch (int32_t) {
+    written = false;
+  }
+  // Nothing written, by an error or for want of a plan or a price list, is said as a failed save is.
+  if (!written) ShowSaveFailure(file.path);
 }
 
 bool DocumentFileOperations::CheckVersion(int32_t version) {
@@ -286,8 +304,9 @@ bool DocumentFileOperations::AskSaveChanges() {
   if (!document_.IsModified()) return true;
   switch (ShowWarningQuestion()) {
     case 6:  // Yes
-      if (document_.IsSavedOnce()) return Save();
-      return SaveAs();
+      // A picture or an article list chosen in the save dialog leaves the changes unsaved: the caller
+      // stops rather than drop them.
+      return (document_.IsSavedOnce() ? Save() : SaveAs()) && !document_.IsModified();
     case 7:  // No
       return true;
     default:

@@ -50,9 +50,10 @@ class DocumentFileOperations : public iDocumentLoader {
   // afterwards it has a file and is unmodified. A file error runs ReportSaveFailure instead. Answers
   // whether the document's file was written.
   bool Save();
-  // The save dialog; "bmp" and "txt" export a picture or the article list and keep the document's
-  // own file, anything else saves the document there. False when cancelled (the file record is
-  // restored).
+  // The save dialog (its types: plans and pictures, in the price list plans, article lists and
+  // pictures); "bmp" and "txt" export a picture or the article list and keep the document's own file,
+  // and one that cannot be written says so as a failed save does; anything else saves the document
+  // there, as a ".qxf" file. False when cancelled (the file record is restored).
   bool SaveAs();
   // "Could not save  <path>. Please try to save using a different name" / "Save file error", then
   // SaveAs. Answers SaveAs's result.
@@ -109,6 +110,10 @@ class DocumentFileOperations : public iDocumentLoader {
   // autosave, the server and the orders) goes through here.
   Vcon::WString PackPriceList();
   bool ResumeFrom(Handle packed);
+  // The save dialog's filter text of Save As in `viewMode`.
+  static Vcon::WString SaveAsFilter(int32_t viewMode);
+  // The picture or the article list written to `file`; the save failure message when it is not.
+  void ExportBesideTheDocument(ppFileSpec& file, bool picture);
   void StartDialogsInLastDirectory() const;
 
   zelvproDocFil& document_;

@@ -235,16 +235,52 @@ bool FileDialog::Deliver(const std::u16string& path) {
   return true;
 }
 
-// The extension a name typed without one gets: in a save dialog the chosen file type's, when the type
-// names one extension ("*.bmp"), so that the file is what the type says; else the default one.
+// The extensions a file type names ("*.txt;*.csv": txt, csv); none for "*.*" or "*".
+std::vector<std::u16string> FileDialog::Extensions(const Filter& type) {
+  std::vector<std::u16string> extensions;
+  for (const std::u16string& pattern : type.patterns)
+    if (pattern.size() > 2 && pattern.compare(0, 2, u"*.") == 0 &&
+        pattern.find_first_of(u"*?", 2) == std::u16string::npos)
+      extensions.push_back(pattern.substr(2));
+  return extensions;
+}
+
+// The extension a save adds: the chosen type's, so that the file is what the type says (the default
+// when the type names it among several, else the type's first); the default for a type that names
+// none, and in an open dialog.
 std::u16string FileDialog::AddedExtension() const {
-  if (save_ && filter_ >= 0 && filter_ < static_cast<int32_t>(filters_.size())) {
-    const std::vector<std::u16string>& patterns = filters_[static_cast<size_t>(filter_)].patterns;
-    if (patterns.size() == 1 && patterns[0].size() > 2 && patterns[0].compare(0, 2, u"*.") == 0 &&
-        patterns[0].find_first_of(u"*?", 2) == std::u16string::npos)
-      return patterns[0].substr(2);
-  }
-  return info_.lpstrDefExt;
+  const std::u16string fallback = info_.lpstrDefExt;
+  if (!save_ || filter_ < 0 || filter_ >= static_cast<int32_t>(filters_.size())) return fallback;
+  const std::vector<std::u16string> extensions = Extensions(filters_[static_cast<size_t>(filter_)]);
+  if (extensions.empty()) return fallback;
+  for (const std::u16string& extension : extensions)
+    if (Matches(extension, fallback)) return fallback;
+  return extensions.front();
+}
+
+// Whether a save takes `name` as typed: its ending is the chosen type's (any letter case, any of a
+// type's several; with "*.*" any ending), or the extension of another type the dialog offers, which
+// the user named on purpose. Any other ending ("Smith.v2") is part of the name, not a file type.
+bool FileDialog::KeepsTypedEnding(const std::u16string& name) const {
+  if (filter_ >= 0 && filter_ < static_cast<int32_t>(filters_.size()))
+    for (const std::u16string& pattern : filters_[static_cast<size_t>(filter_)].patterns)
+      if (Matches(pattern, name)) return true;
+  for (const Filter& type : filters_)
+    for (const std::u16string& extension : Extensions(type))
+      if (Matches(u"*." + extension, name)) return true;
+  return false;
+}
+
+// The file name a typed name stands for: with a default extension, a name without one gets one; in a
+// save a name whose ending is no file type's gets the chosen type's too. Trailing dots name no
+// extension and are dropped, as the file systems of the platform drop them.
+std::u16string FileDialog::WithExtension(std::u16string name) const {
+  if (!info_.lpstrDefExt || !*info_.lpstrDefExt) return name;
+  const size_t dots = name.find_last_not_of(u'.');
+  if (dots != std::u16string::npos) name.erase(dots + 1);
+  const bool dotted = name.find(u'.') != std::u16string::npos;
+  if (dotted && (!save_ || KeepsTypedEnding(name))) return name;
+  return name + u"." + AddedExtension();
 }
 
 // OK: opens a folder, or checks and takes the file. False keeps the dialog up.
@@ -270,10 +306,7 @@ bool FileDialog::Accept(HWND dialog) {
     return false;
   }
   size_t nameAt = path.find_last_of(u'\\') + 1;
-  if (info_.lpstrDefExt && *info_.lpstrDefExt && path.find(u'.', nameAt) == std::u16string::npos) {
-    path += u".";
-    path += AddedExtension();
-  }
+  path = path.substr(0, nameAt) + WithExtension(path.substr(nameAt));
   std::u16string shown = path.substr(nameAt);
   if (shown.size() > kLongestName) {
     std::u16string text =

@@ -122,10 +122,10 @@ class zelvproEditorScroller : public ppScroller, public ppCollaborator, public i
   void PrintViews(ppDC& dc, qxPrintPage& page);
   // The canvases of the view mode for the view bitmap.
   void PrintViewsToBitmap(ppDC& dc, qxPrintPage& page);
-  // Writes the plan of the view mode (2004, 2020: both canvases, 2016: the new-room canvas) at 1:50
-  // and 144 dpi as a 24-bit BMP file to `file.path`. False, with nothing written, for a view without
-  // bounds (no element, or another mode), when no bitmap could be made or the file could not be
-  // written; the 3D pane's busy flag is cleared on every path.
+  // Writes the plan of the view mode (2004, 2020 and the price list's 2012: both canvases, 2016: the
+  // new-room canvas) at 1:50 and 144 dpi as a 24-bit BMP file to `file.path`. False, with nothing
+  // written, for a view without bounds (no element, or the 3D view), when no bitmap could be made or
+  // the file could not be written; the 3D pane's busy flag is cleared on every path.
   bool SaveViewBitmap(ppFileSpec& file);
 
  private:

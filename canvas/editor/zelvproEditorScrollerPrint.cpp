@@ -4,6 +4,7 @@
 // Device pixels of the page throughout; float to integer truncates.
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 
 #include "canvas/editor/PriceListEditorPrint.h"
 #include "canvas/editor/iEditorListPrint.h"
@@ -135,6 +136,24 @@ class BusyPane {
 
  private:
   qx3DPane* pane_;
+};
+
+// Shows a plan canvas that is hidden (beside the price list the plan is put away, not gone) for its
+// lifetime, so that its picture can be drawn, and hides it again on every way out.
+class ShownWhileDrawn {
+ public:
+  explicit ShownWhileDrawn(ppView& canvas) : canvas_(canvas), wasHidden_(!canvas.IsShown()) {
+    if (wasHidden_) canvas_.Show();
+  }
+  ~ShownWhileDrawn() {
+    if (wasHidden_) canvas_.Hide();
+  }
+  ShownWhileDrawn(const ShownWhileDrawn&) = delete;
+  ShownWhileDrawn& operator=(const ShownWhileDrawn&) = delete;
+
+ private:
+  ppView& canvas_;
+  bool wasHidden_;
 };
 
 }  // namespace
@@ -305,6 +324,7 @@ void zelvproEditorScroller::PrintViewsToBitmap(ppDC& dc, qxPrintPage& page) {
   switch (viewMode_) {
     case qxEditorViews::kTwoPlans:
     case qxEditorViews::kTwoPlansLinked:
+    case kPriceListMode:
       PrintCanvas(*newRoom_, dc, page);
       page.options[0] = 1;
       PrintCanvas(*top_, dc, page);
@@ -324,6 +344,7 @@ bool zelvproEditorScroller::SaveViewBitmap(ppFileSpec& file) {
   switch (viewMode_) {
     case qxEditorViews::kTwoPlans:
     case qxEditorViews::kTwoPlansLinked:
+    case kPriceListMode:  // beside the price list, the plan it prices
       top_->ExtendBounds2D(min, max);
       newRoom_->ExtendBounds2D(min, max);
       break;
@@ -341,6 +362,11 @@ bool zelvproEditorScroller::SaveViewBitmap(ppFileSpec& file) {
   if (width <= 0 || height <= 0) return false;
   qxDibSurface surface(width, height);
   if (!surface.OK()) return false;
+  std::optional<ShownWhileDrawn> room, top;
+  if (viewMode_ == kPriceListMode) {
+    room.emplace(*newRoom_);
+    top.emplace(*top_);
+  }
   {
     ppDC dc(surface.DC());
     dc.EraseRect(plat::RECT{0, 0, width, height + 1});

@@ -4,6 +4,7 @@
 // file and writes the order into it, the parts of a unit priced through its parts on lines of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "canvas/editor/zelvproEditorScroller.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "catalogue/databases/CatalogDatabaseList.h"
+#include "catalogue/records/zelvproDocFil.h"
 #include "elements/base/zelvproElement.h"
 #include "elements/base/zelvproTopCanvas.h"
 #include "elements/base/iApplicationSettings.h"
@@ -140,6 +142,51 @@ class FileMenuExportsTest : public apptest::StartedProgramTest {
     });
   }
 
+  // The next save dialog is answered with the full path of `name` in the documents folder, after
+  // `typeSteps` steps down its "Files of type" box.
+  void AnswerSaveDialog(const std::string& name, int32_t typeSteps) {
+    std::u16string path = (documents_ / name).u16string();
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    plat::HeadlessDriver::SetIdleScript([path, typeSteps, answered = false]() mutable {
+      const plat::HWND box = plat::GetActiveWindow();
+      if (answered || box == nullptr || plat::GetDlgItem(box, plat::kFileNameItem) == nullptr) return false;
+      answered = true;
+      plat::SetFocus(plat::GetDlgItem(box, plat::kFileTypeItem));
+      for (int32_t i = 0; i < typeSteps; ++i) plat::Desktop::Key(plat::VK_DOWN, true);
+      plat::SetDlgItemTextW(box, plat::kFileNameItem, path.c_str());
+      plat::SetFocus(plat::GetDlgItem(box, plat::kFileNameItem));
+      plat::Desktop::Key(plat::VK_RETURN, true);
+      return true;
+    });
+  }
+  // The files File > Open lists in the documents folder; the dialog is then cancelled.
+  std::vector<std::string> ListedByOpen() {
+    std::vector<std::string> listed;
+    std::u16string folder = documents_.u16string();
+    std::replace(folder.begin(), folder.end(), u'/', u'\\');
+    int32_t step = 0;
+    plat::HeadlessDriver::SetIdleScript([&, folder] {
+      const plat::HWND box = plat::GetActiveWindow();
+      if (box == nullptr || plat::GetDlgItem(box, plat::kFileNameItem) == nullptr) return false;
+      if (step++ == 0) {
+        plat::SetDlgItemTextW(box, plat::kFileNameItem, folder.c_str());
+        plat::SetFocus(plat::GetDlgItem(box, plat::kFileNameItem));
+        plat::Desktop::Key(plat::VK_RETURN, true);
+        return true;
+      }
+      const plat::HWND list = plat::GetDlgItem(box, plat::kFileListItem);
+      for (plat::LRESULT i = 0; i < plat::SendMessageW(list, plat::LB_GETCOUNT, 0, 0); ++i) {
+        char16_t text[256] = {};
+        plat::SendMessageW(list, plat::LB_GETTEXT, plat::WPARAM(i), reinterpret_cast<plat::LPARAM>(text));
+        listed.push_back(Vcon::Utf8FromUtf16(std::u16string(text)));
+      }
+      return plat::PostMessageA(box, plat::WM_COMMAND, plat::IDCANCEL, 0) != 0;
+    });
+    Send(12);
+    plat::HeadlessDriver::SetIdleScript({});
+    return listed;
+  }
+
   int32_t FilesIn(const fs::path& folder) const {
     int32_t n = 0;
     for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(folder)) ++n;
@@ -257,6 +304,55 @@ TEST_F(FileMenuExportsTest, TheOrderTextNamesEachPartOfThe200Worktop) {
   ASSERT_EQ(shell.size(), 1u);
   EXPECT_EQ(shell[0].verb, u"open");
   EXPECT_TRUE(plat::MessageBoxLog().empty());
+}
+
+// Save As with a name holding a dot, in each view: with the picture type a picture, named so, and the
+// plan keeps its file; beside the price list the article list or the plan's picture (the Colors view's
+// own), a name ending ".bmp" a picture too; with the plans type a plan that File > Open lists, which
+// becomes the document's file.
+TEST_F(FileMenuExportsTest, SaveAsWritesWhatTheChosenTypeSaysWhateverDotTheNameHolds) {
+  StartOnThePlan();
+  const fs::path planFile = demo_.Root() / "user" / "new.qxf";
+  const std::string planBytes = ReadWhole(planFile);
+  struct Case {
+    int32_t view;
+    const char* typed;
+    int32_t typeSteps;
+    const char* written;
+  } const cases[] = {{zelvproViewBar::kRoomDesignCommand, "Smith.v2", 1, "Smith.v2.bmp"},
+                     {zelvproViewBar::kTopViewCommand, "Smith.v3", 1, "Smith.v3.bmp"},
+                     {zelvproViewBar::kTopColourCommand, "Smith.v4", 1, "Smith.v4.bmp"},
+                     {zelvproViewBar::kItemListCommand, "Smith.v5", 2, "Smith.v5.bmp"},
+                     {zelvproViewBar::kItemListCommand, "list.bmp", 0, "list.bmp"},
+                     {zelvproViewBar::kItemListCommand, "Smith.v6", 1, "Smith.v6.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Send(c.view);
+    AnswerSaveDialog(c.typed, c.typeSteps);
+    Send(15);
+    const std::string written = ReadWhole(documents_ / c.written);
+    if (std::string(c.typed) != c.written) EXPECT_FALSE(fs::exists(documents_ / c.typed));
+    EXPECT_FALSE(fs::exists(documents_ / (std::string(c.typed) + ".qxf")));
+    if (std::string(c.written).ends_with(".bmp")) {
+      ASSERT_GT(written.size(), 54u);
+      EXPECT_EQ(written.substr(0, 2), "BM");
+    } else {
+      EXPECT_NE(written.find("VH-"), std::string::npos) << "no article in the list";
+    }
+    EXPECT_TRUE(plat::MessageBoxLog().empty());
+  }
+  EXPECT_TRUE(ReadWhole(documents_ / "Smith.v5.bmp") == ReadWhole(documents_ / "Smith.v4.bmp"))
+      << "beside the price list the Colors view's picture";
+  EXPECT_EQ(ReadWhole(planFile), planBytes) << "an export was written over the plan";
+
+  AnswerSaveDialog("Smith.v7", 0);
+  Send(15);
+  ASSERT_TRUE(fs::exists(documents_ / "Smith.v7.qxf"));
+  const std::vector<std::string> listed = ListedByOpen();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "Smith.v7.qxf"), listed.end());
+  std::string documentFile = Vcon::Utf8FromUtf16(std::u16string(DocumentRecordFile->DocumentFile().path));
+  std::replace(documentFile.begin(), documentFile.end(), '\\', '/');
+  EXPECT_EQ(documentFile, (documents_ / "Smith.v7.qxf").string());
 }
 
 }  // namespace

@@ -401,14 +401,27 @@ TEST_F(EditorPrintTest, TheRasterPlanDrawsTheUnitsThroughABitmapAndTheRoomOutlin
 
 // ---- The view bitmap.
 
-TEST_F(EditorPrintTest, SaveViewBitmapWritesThePlanAtOneToFiftyAndRefusesAViewWithoutBounds) {
+// The plan views and the price list beside the plan write the same picture; the 3D view, which has its
+// own, none.
+TEST_F(EditorPrintTest, SaveViewBitmapWritesThePlanAtOneToFiftyFromThePlanViewsAndThePriceList) {
   new Probe(&Top(), Box(500, 500, 5500, 3500));
+  Walls(1000, 1000, 4000, 3000);
   const fs::path file = dir_ / "view.bmp";
   ppFileSpec record(Vcon::WString(file.string().c_str()));
-  Scroller().SetViewMode(qxEditorViews::kPlanAnd3D);
+  Scroller().SetViewMode(qxEditorViews::k3DOnly);
   EXPECT_FALSE(Scroller().SaveViewBitmap(record));
   EXPECT_FALSE(fs::exists(file));
 
+  Scroller().SetViewMode(qxEditorViews::kTwoPlans);
+  ASSERT_TRUE(Scroller().SaveViewBitmap(record));
+  const std::string colours = Slurp(file);
+  // The price list puts the plan away as the document window does: hidden, then taken off the editor.
+  Scroller().Hide();
+  Scroller().SetViewMode(qxEditorViews::kPlanAnd3D);
+  ASSERT_TRUE(Scroller().SaveViewBitmap(record));
+  EXPECT_TRUE(Slurp(file) == colours) << "beside the price list the plan views' picture";
+  EXPECT_FALSE(Top().IsShown() || Room().IsShown()) << "the plan stays put away";
+  Scroller().Show();
   Scroller().SetViewMode(qxEditorViews::kTwoPlansLinked);
   ASSERT_TRUE(Scroller().SaveViewBitmap(record));
   const std::string bytes = Slurp(file);

@@ -28,6 +28,7 @@
 #include "platform/ControlsDrawing.h"
 #include "foundation/FileOperations.h"
 #include "foundation/PosixPath.h"
+#include "controls/zelvproWarningDialog.h"
 #include "exchange/iDocumentPlanSteps.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/FileFaultHook.h"
@@ -56,13 +57,14 @@ class RecordingSteps : public iDocumentPlanSteps {
   int32_t ViewMode() override { return viewMode; }
   bool ExportPicture(ppFileSpec& file) override {
     exported.push_back(std::u16string(file.path));
-    return true;
+    return exportsWork;
   }
   bool ExportArticleList(ppFileSpec& file) override {
     exported.push_back(std::u16string(file.path));
-    return true;
+    return exportsWork;
   }
   std::vector<std::u16string> exported;
+  bool exportsWork = true;
   void WriteOrderLines(iOrderWriter& writer) override {
     for (int i = 0; i < 2; ++i) {
       const std::string line = "MODUL\t" + std::to_string(writer.NextModule()) + "\r\n";
@@ -526,18 +528,21 @@ TEST_F(DocumentFileOperationsTest, TheOrderTextFileIsTheHeadLineInWindows1252The
   EXPECT_EQ(shell[0].file, std::u16string(WidePath("order.txt")));
 }
 
+// Save As in each view, with names with and without a dot: the name's ending decides when it is a file
+// type's, else the type chosen ("Smith.v2" is a name, not a type); the price list offers plans, article
+// lists and pictures, the other views plans and pictures.
 TEST_F(DocumentFileOperationsTest, SaveAsATextOrPictureExportsAndTheDocumentKeepsItsFile) {
-  // By the extension typed, or by the second file type ("Text files" in the price list, else "Bitmap
-  // files") chosen with a name typed bare.
   struct Case {
     const char16_t* name;
     int32_t view;
     int32_t typeSteps;
     const char16_t* written;
-  } const cases[] = {{u"list.txt", 2012, 0, u"list.txt"},
-                     {u"view.bmp", 2024, 0, u"view.bmp"},
-                     {u"list", 2012, 1, u"list.txt"},
-                     {u"view", 2024, 1, u"view.bmp"}};
+  } const cases[] = {{u"list.txt", 2012, 0, u"list.txt"},     {u"view.bmp", 2024, 0, u"view.bmp"},
+                     {u"list", 2012, 1, u"list.txt"},         {u"view", 2024, 1, u"view.bmp"},
+                     {u"Smith.v2", 2012, 1, u"Smith.v2.txt"}, {u"Smith.v2", 2012, 2, u"Smith.v2.bmp"},
+                     {u"plan.bmp", 2012, 0, u"plan.bmp"},     {u"Smith.v2", 2016, 1, u"Smith.v2.bmp"},
+                     {u"Smith.v2", 2020, 1, u"Smith.v2.bmp"}, {u"Smith.v2", 2024, 1, u"Smith.v2.bmp"},
+                     {u"Smith.BMP", 2004, 1, u"Smith.BMP"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     steps_.viewMode = c.view;
@@ -547,16 +552,80 @@ TEST_F(DocumentFileOperationsTest, SaveAsATextOrPictureExportsAndTheDocumentKeep
     AnswerNextDialog(c.name, c.typeSteps);
     EXPECT_TRUE(ops_->SaveAs());
     ASSERT_EQ(steps_.exported.size(), 1u);
-    EXPECT_TRUE(steps_.exported[0].ends_with(c.written));
+    EXPECT_TRUE(steps_.exported[0].ends_with(std::u16string(u"\\") + c.written));
     EXPECT_EQ(doc_->DocumentFile().path, WidePath("mine.qxf"));
     EXPECT_FALSE(fs::exists(PathOf("mine.qxf"))) << "no document was written";
     EXPECT_FALSE(ops_->SaveInProgress());
   }
+  EXPECT_TRUE(plat::MessageBoxLog().empty());
   // Cancel restores the file record and answers false.
   cancelled_ = false;
   CancelNextDialog();
   EXPECT_FALSE(ops_->SaveAs());
   EXPECT_EQ(doc_->DocumentFile().path, WidePath("mine.qxf"));
+}
+
+// With the plans type a name holding a dot is saved as a plan that File > Open lists, and becomes the
+// document's file, in every view.
+TEST_F(DocumentFileOperationsTest, SaveAsWithThePlansTypeMakesADotInTheNamePartOfAPlansName) {
+  for (const int32_t view : {2004, 2012, 2016, 2020, 2024}) {
+    SCOPED_TRACE(::testing::Message() << "view " << view);
+    steps_.viewMode = view;
+    const std::string name = "Smith.v" + std::to_string(view);
+    const std::u16string typed = WidePath(name.c_str());
+    cancelled_ = false;
+    AnswerNextDialog(typed.c_str());
+    doc_->MarkModified();
+    EXPECT_TRUE(ops_->SaveAs());
+    EXPECT_TRUE(steps_.exported.empty());
+    std::u16string path = WidePath((name + ".qxf").c_str());
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    EXPECT_EQ(std::u16string(doc_->DocumentFile().path), path) << "as the dialog writes it";
+    EXPECT_TRUE(fs::exists(PathOf((name + ".qxf").c_str())));
+    EXPECT_FALSE(fs::exists(PathOf(name.c_str())));
+    EXPECT_FALSE(doc_->IsModified());
+  }
+}
+
+// A picture or an article list that cannot be written (no plan drawn, a file error) is said as a
+// failed save is, and the document keeps its file; asked before a New or an Open, an export chosen in
+// place of a save leaves the changes unsaved, so the caller stops.
+TEST_F(DocumentFileOperationsTest, AnExportThatWritesNothingSaysSoAndSavesNothingInPlaceOfTheDocument) {
+  steps_.exportsWork = false;
+  for (const int32_t view : {2012, 2020}) {
+    SCOPED_TRACE(::testing::Message() << "view " << view);
+    steps_.viewMode = view;
+    plat::ClearMessageBoxLog();
+    doc_->DocumentFile() = ppFileSpec(WidePath("mine.qxf"));
+    cancelled_ = false;
+    AnswerNextDialog(u"plan.bmp");
+    EXPECT_TRUE(ops_->SaveAs());
+    EXPECT_EQ(doc_->DocumentFile().path, WidePath("mine.qxf"));
+    const auto boxes = plat::MessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Could not save  " + std::u16string(WidePath("plan.bmp")) +
+                                 u". Please try to save using a different name");
+    EXPECT_EQ(boxes[0].caption, u"Save file error");
+  }
+
+  steps_.exportsWork = true;
+  doc_->DocumentFile().path.clear();
+  doc_->SetSavedOnce(false);
+  doc_->MarkModified();
+  int32_t step = 0;
+  plat::HeadlessDriver::SetIdleScript([&step] {
+    const plat::HWND active = plat::GetActiveWindow();
+    if (active == nullptr || step == 2) return false;
+    if (step++ == 0) return plat::PostMessageA(active, plat::WM_COMMAND, zelvproWarningDialog::kYes, 0) != 0;
+    plat::SetDlgItemTextW(active, plat::kFileNameItem, u"picture.bmp");
+    plat::SetFocus(plat::GetDlgItem(active, plat::kFileNameItem));
+    plat::Desktop::Key(plat::VK_RETURN, true);
+    return true;
+  });
+  EXPECT_FALSE(ops_->AskSaveChanges());
+  EXPECT_EQ(step, 2) << "asked, then the save dialog";
+  EXPECT_EQ(steps_.exported.size(), 3u) << "the picture was written";
+  EXPECT_TRUE(doc_->IsModified());
 }
 
 }  // namespace

@@ -178,11 +178,12 @@ TEST_F(FileDialogs, SaveAsksBeforeReplacingAndCancelGivesNothing) {
   EXPECT_EQ(CommDlgExtendedError(), 0u) << "a cancel is no failure";
 }
 
-// A name typed without an extension gets the chosen file type's when the type names one, else the
-// default; an extension typed stays, and without a default nothing is added (as callers that name
-// their files themselves expect).
+// A name typed without an extension, or with an ending that is no offered type's ("Smith.v2"), gets the
+// chosen file type's (of several the default, or the first; for "All files" the default); an ending of
+// the chosen type or of another offered one stays as typed, in any letter case; without a default
+// nothing is added (as callers that name their files themselves expect).
 TEST_F(FileDialogs, SaveGivesANameTheChosenTypesExtension) {
-  info_.lpstrFilter = u"Plans\0*.qxf\0Bitmap files\0*.bmp\0Texts\0*.txt;*.csv\0All files\0*.*\0";
+  info_.lpstrFilter = u"Plans\0*.qxf\0Bitmap files\0*.bmp\0Texts\0*.csv;*.txt\0All files\0*.*\0";
   struct Case {
     const char16_t* typed;
     int32_t type;  // 0-based choice in "Files of type"
@@ -191,10 +192,19 @@ TEST_F(FileDialogs, SaveGivesANameTheChosenTypesExtension) {
   } const cases[] = {
       {u"kitchen", 0, u"qxf", u"kitchen.qxf"},
       {u"picture", 1, u"qxf", u"picture.bmp"},
-      {u"picture.png", 1, u"qxf", u"picture.png"},
-      {u"list", 2, u"qxf", u"list.qxf"},
+      {u"Smith.v2", 0, u"qxf", u"Smith.v2.qxf"},
+      {u"Smith.v2", 1, u"qxf", u"Smith.v2.bmp"},
+      {u"Smith.v2", 2, u"qxf", u"Smith.v2.csv"},
+      {u"Smith.v2", 2, u"txt", u"Smith.v2.txt"},
+      {u"Smith.v2", 3, u"qxf", u"Smith.v2"},
+      {u"Smith.", 0, u"qxf", u"Smith.qxf"},
       {u"any", 3, u"qxf", u"any.qxf"},
+      {u"Plan.QXF", 0, u"qxf", u"Plan.QXF"},
+      {u"notes.TXT", 2, u"qxf", u"notes.TXT"},
+      {u"view.bmp", 0, u"qxf", u"view.bmp"},
+      {u"picture.png", 1, u"qxf", u"picture.png.bmp"},
       {u"bare", 1, u"", u"bare"},
+      {u"bare.v2", 1, u"", u"bare.v2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
