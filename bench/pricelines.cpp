@@ -37,7 +37,7 @@ namespace {
 constexpr int32_t kSmallPlan = 20, kLargePlan = 200, kRounds = 5;
 constexpr double kLimit = 12.0;
 constexpr double kPacketLimitMs = 50.0;
-constexpr int32_t kSetUnits = 2000, kSetRounds = 3, kSetFamily = 2;
+constexpr int32_t kSetUnits = 2000, kSetRounds = 5, kSetFamily = 2;
 constexpr double kNoPaletteLimit = 1.5;
 
 struct Figures {
@@ -291,7 +291,7 @@ int main() {
         "pricelines rebuild of %d units in sets: %.3f ms with a palette, %.3f ms without (%d lines, highest "
         "id %d)\n",
         kSetUnits, paletted.seconds * 1e3, unpaletted.seconds * 1e3, unpaletted.lines, unpaletted.highestId);
-    bench::ReachAtMost("pricelines sets of 2000 units, no palette / palette",
+    bench::ReachAtMost("pricelines sets, 2000 units, no palette/palette",
                        unpaletted.seconds / paletted.seconds, kNoPaletteLimit);
   }
   MemTerminate();
