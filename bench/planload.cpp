@@ -5,6 +5,8 @@
 // and pastes it back as one undoable paste. Linear work gives a time ratio of 10; finding each
 // record's parent by searching the tree, or redrawing the plan once per selected element, gives about
 // 100. The ratio must stay at or below 12. Times are thread CPU times, the fastest of several rounds.
+// The canvas is the current view of the editor's scroller, as the top canvas is in the program, so
+// the paste's deferred update (the side panel of the pasted units) runs and is timed with it.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,8 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/Reach.h"
+#include "canvas/editor/zelvproEditor.h"
+#include "canvas/editor/zelvproEditorScroller.h"
 #include "canvas/tasks/CanvasTaskFactory.h"
 #include "canvas/window/zelvproEditorCanvas.h"
 #include "catalogue/databases/zelvDatabase.h"
@@ -68,6 +72,7 @@ class Host : public iElementHost {
 
   zelvproElement* canvas = nullptr;
   ppEventHandler* editorCanvas = nullptr;
+  zelvproEditorScroller* scroller = nullptr;  // the editor's, in the editor canvas
   plat::HWND window = nullptr;
 
  private:
@@ -148,6 +153,12 @@ struct Result {
 void Round(zelvDatabase& db, Host& host, ppDatafile& modules, Result& result) {
   zelvproTopCanvas canvas(nullptr, plat::RECT{0, 0, 1000, 1000}, &db);
   host.canvas = &canvas;
+  // The canvas the editor works on, as the scroller's current view: only that canvas brings the
+  // panel up to date after a paste.
+  zelvproEditorScroller* scroller = host.scroller;
+  ppView* shownBefore = scroller->TargetView();
+  canvas.SetScrollView(scroller);
+  scroller->SetCurrentView(&canvas);
   double start = bench::ThreadSeconds();
   canvas.LoadPlan(modules);
   canvas.ResnapTree();
@@ -164,6 +175,7 @@ void Round(zelvDatabase& db, Host& host, ppDatafile& modules, Result& result) {
   result.paste = std::min(result.paste, end - start);
   result.elements = canvas.Subviews().Count();
   canvas.DeleteAllElements();
+  scroller->SetCurrentView(shownBefore);
   host.canvas = nullptr;
 }
 
@@ -204,7 +216,9 @@ int main() {
     host.window = plat::CreateWindowExA(0, "ZelvCtrl", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 1000, 700,
                                         nullptr, nullptr, nullptr, nullptr);
     window->SetOwnsWindow(true);
-    host.editorCanvas = new zelvproEditorCanvas(window, plat::RECT{10, 64, 801, 564}, &db);
+    auto* editorCanvas = new zelvproEditorCanvas(window, plat::RECT{10, 64, 801, 564}, &db);
+    host.editorCanvas = editorCanvas;
+    host.scroller = editorCanvas->Editor()->EditorScroller();
     plat::HeadlessDriver::RunUntilIdle();
     const int32_t item = AddItem(db);
     const Result small = Measure(db, host, item, kSmallPlan);
@@ -212,6 +226,7 @@ int main() {
     bench::ReachAtMost("planload load and resnap 200/20 units", large.load / small.load, kLimit);
     bench::ReachAtMost("planload copy and paste 200/20 units", large.paste / small.paste, kLimit);
     host.editorCanvas = nullptr;
+    host.scroller = nullptr;
     delete window;
     iElementTaskFactory::Install(nullptr);
     iElementHost::Install(nullptr);

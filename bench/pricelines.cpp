@@ -9,6 +9,11 @@
 // colour and tag, whose full search would try about 1,840,000 packets (the group's budget stops it at
 // 200,000): taking the lines, choosing and writing the packet lines must stay under 50 ms of thread
 // time.
+//
+// Then the whole rebuild of 2000 units that pair into 1000 sets, each unit numbered (a line of its
+// own), where no layer palette hands out ids (no document window: the tests' and the benchmarks'
+// hosts): each set line's id is one above every id in use. It must take at most 1.5 times the same
+// rebuild with a palette; reading every line for each new set line took about 30 times.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -22,7 +27,9 @@
 #include "catalogue/records/zelvproPacketFil.h"
 #include "catalogue/records/zelvproPriceFil.h"
 #include "catalogue/records/zelvproUnitFil.h"
+#include "elements/base/iElementHost.h"
 #include "elements/base/zelvproElement.h"
+#include "elements/base/zelvproLayerPalette.h"
 #include "foundation/Vcon_HandleManager.h"
 
 namespace {
@@ -30,6 +37,8 @@ namespace {
 constexpr int32_t kSmallPlan = 20, kLargePlan = 200, kRounds = 5;
 constexpr double kLimit = 12.0;
 constexpr double kPacketLimitMs = 50.0;
+constexpr int32_t kSetUnits = 2000, kSetRounds = 5, kSetFamily = 2;
+constexpr double kNoPaletteLimit = 1.5;
 
 struct Figures {
   double seconds = 0;
@@ -155,6 +164,101 @@ PacketFigures MeasurePackets(zelvDatabase& db) {
   return figures;
 }
 
+// The host of the set rebuild: the bench's catalogue found by its identifier, as the program's
+// catalogue list finds it, and a layer palette or none.
+class SetHost : public iElementHost {
+ public:
+  explicit SetHost(zelvDatabase& db) : db_(db) {}
+  zelvDatabase* FindDatabase(int32_t identifier) override {
+    return identifier == db_.Identifier() ? &db_ : nullptr;
+  }
+  zelvproLayerPalette* LayerPalette() override { return withPalette ? &palette_ : nullptr; }
+  bool withPalette = false;
+
+ private:
+  zelvDatabase& db_;
+  zelvproLayerPalette palette_;
+};
+
+struct SetFigures {
+  double seconds = 0;
+  int32_t lines = 0, highestId = 0;
+};
+
+// The units A (100.00) and B (60.00) and their set AB (150.00); answers the unit and price ids of A
+// and B.
+struct SetCatalogue {
+  int32_t units[2], prices[2];
+};
+SetCatalogue FillSets(zelvDatabase& db) {
+  auto addUnit = [&] {
+    db.UnitFile().ClearRecordBuffer(nullptr);
+    return bench::AddRecord(db.UnitFile());
+  };
+  auto addPrice = [&](int32_t unit, int32_t hundredths) {
+    db.PriceFile().ClearRecordBuffer(nullptr);
+    bench::SetField(db.PriceFile(), "module", ppParameter(unit));
+    bench::SetField(db.PriceFile(), "xprice", ppParameter(hundredths));
+    return bench::AddRecord(db.PriceFile());
+  };
+  SetCatalogue c;
+  for (int32_t k = 0; k < 2; ++k) c.units[k] = addUnit();
+  c.prices[0] = addPrice(c.units[0], 10000);
+  c.prices[1] = addPrice(c.units[1], 6000);
+  const int32_t set = addUnit();
+  addPrice(set, 15000);
+  const int32_t items[6] = {c.units[0], 0, 1, c.units[1], 0, 1};
+  zelvproPacketFil& packets = db.PacketFile();
+  packets.ClearRecordBuffer(nullptr);
+  bench::SetField(packets, "unitID", ppParameter(set));
+  bench::SetField(packets, "level", ppParameter(kSetFamily));
+  bench::SetBlob(packets, "items", items, sizeof items);
+  bench::AddRecord(packets);
+  return c;
+}
+
+// The rebuild the top canvas runs, its lines already there from the build before: the element lines
+// emptied, every unit adding its numbered line, the tag sort and the whole build with the sets.
+SetFigures MeasureSets(zelvDatabase& db, const SetCatalogue& c, SetHost& host, bool withPalette) {
+  host.withPalette = withPalette;
+  std::vector<std::unique_ptr<zelvproElement>> elements;
+  for (int32_t i = 0; i < kSetUnits; ++i)
+    elements.push_back(std::make_unique<zelvproElement>(0, nullptr, plat::RECT{0, 0, 10, 10}, nullptr, 0, 0));
+  Handle blob = nullptr;
+  Vcon_HandleManager::MemNew(&blob, 0);
+  SetFigures figures;
+  {
+    zelvproCalculatorFil calc(db, blob);
+    auto rebuild = [&] {
+      calc.ReleaseLineData();
+      for (int32_t i = 0; i < kSetUnits; ++i) {
+        zelvproElement* element = elements[size_t(i)].get();
+        calc.RemoveElementLines(element);
+        calc.ClearBuffer();
+        char* b = calc.GetRecordBuffer();
+        RecordField(calc, "type").SetLong(b, zelvproCalculatorFil::kCalculationItem);
+        RecordField(calc, "unitID").SetLong(b, c.units[i % 2]);
+        RecordField(calc, "priceID").SetLong(b, c.prices[i % 2]);
+        RecordField(calc, "number").SetLong(b, 1 + i);
+        RecordField(calc, "price").SetMoneyRaw(b, i % 2 == 0 ? 1000000 : 600000);
+        calc.SetFieldValue(calc.IndexOf("pcs"), ppParameter(DecimalNumber(1.0)), nullptr);
+        calc.FinishLine({element, &db});
+        calc.AddLine({element, &db});
+      }
+      calc.SaveToBlob();
+      calc.SortLinesForTags();
+      calc.BuildLines();
+    };
+    rebuild();  // the lines exist, as in every rebuild after the first
+    figures.seconds = bench::FastestThreadSeconds(kSetRounds, rebuild);
+    figures.lines = calc.GetRecordCount();
+    figures.highestId = calc.NewLineId() - 1;
+  }
+  MemDispose(blob);
+  host.withPalette = false;
+  return figures;
+}
+
 }  // namespace
 
 int main() {
@@ -176,6 +280,19 @@ int main() {
     std::printf("pricelines packets: %lld packets tried%s\n", static_cast<long long>(packets.tried),
                 packets.outOfBudget ? " (the budget ran out)" : "");
     bench::ReachAtMost("pricelines packets of six over 30 units (ms)", packets.milliseconds, kPacketLimitMs);
+
+    const SetCatalogue sets = FillSets(db);
+    SetHost host(db);
+    iElementHost::Install(&host);
+    const SetFigures paletted = MeasureSets(db, sets, host, true);
+    const SetFigures unpaletted = MeasureSets(db, sets, host, false);
+    iElementHost::Install(nullptr);
+    std::printf(
+        "pricelines rebuild of %d units in sets: %.3f ms with a palette, %.3f ms without (%d lines, highest "
+        "id %d)\n",
+        kSetUnits, paletted.seconds * 1e3, unpaletted.seconds * 1e3, unpaletted.lines, unpaletted.highestId);
+    bench::ReachAtMost("pricelines sets, 2000 units, no palette/palette",
+                       unpaletted.seconds / paletted.seconds, kNoPaletteLimit);
   }
   MemTerminate();
   return bench::ReachStatus();

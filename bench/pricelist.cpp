@@ -31,10 +31,14 @@ namespace {
 constexpr int32_t kSmallPlan = 20, kLargePlan = 200, kTags = 10, kNotes = 5, kRounds = 7;
 constexpr double kLimit = 15.0, kXmlLimitMs = 20.0;
 
+// The document window as the rebuild sees it: the document's tags, and the bench's catalogue found
+// by its identifier, as the program's catalogue list finds each catalogue (every line names its own).
 class Host : public iElementHost {
  public:
   zelvproTagFil* TagTable() override { return tags; }
-  zelvDatabase* FindDatabase(int32_t identifier) override { return identifier == 1 ? db : nullptr; }
+  zelvDatabase* FindDatabase(int32_t identifier) override {
+    return db != nullptr && identifier == db->Identifier() ? db : nullptr;
+  }
   zelvproTagFil* tags = nullptr;
   zelvDatabase* db = nullptr;
 };
@@ -56,7 +60,7 @@ class Unit : public zelvproElement {
     RecordField(*file, "type").SetLong(b, zelvproCalculatorFil::kCalculationItem);
     RecordField(*file, "unitID").SetLong(b, unit_);
     RecordField(*file, "priceID").SetLong(b, price_);
-    RecordField(*file, "databaseID").SetLong(b, 1);
+    RecordField(*file, "databaseID").SetLong(b, database->Identifier());
     RecordField(*file, "tag").SetLong(b, tag_);
     RecordField(*file, "price").SetMoneyRaw(b, 1995000 + int64_t(unit_) * 100);
     file->SetFieldValue(file->IndexOf("pcs"), ppParameter(DecimalNumber(1.0)), nullptr);

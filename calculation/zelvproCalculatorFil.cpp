@@ -130,7 +130,9 @@ void zelvproCalculatorFil::WriteRecordAt(int32_t i, char* buffer) {
   if (!IsValid(i)) return;
   refs_.Write(i, BufferRefs(buffer), ElementKeys(buffer));
   if (index_.Known()) index_.Write(i, IndexEntry(Buffer(buffer), BufferRefs(buffer)));
+  const int32_t id = lineIds_.Known() ? Long(Buffer(buffer), kRecordId) : 0;
   ppEmbeddedData::WriteRecordAt(i, buffer);
+  lineIds_.Write(i, id);
   CheckInStep();
 }
 
@@ -139,8 +141,10 @@ void zelvproCalculatorFil::InsertRecordAt(int32_t i, char* buffer) {
   if (i < 0 || i > GetRecordCount()) i = GetRecordCount();
   refs_.Insert(i, BufferRefs(buffer), ElementKeys(buffer));
   if (index_.Known()) index_.Insert(i, IndexEntry(Buffer(buffer), BufferRefs(buffer)));
+  const int32_t id = lineIds_.Known() ? Long(Buffer(buffer), kRecordId) : 0;
   try {
     ppEmbeddedData::InsertRecordAt(i, buffer);
+    lineIds_.Insert(i, id);
   } catch (...) {
     // Inserted only when the base stored the record.
     if (refs_.Count() > GetRecordCount()) refs_.Erase(i);
@@ -154,8 +158,14 @@ void zelvproCalculatorFil::DeleteRecordAt(int32_t i) {
   if (!IsValid(i)) return;
   refs_.Erase(i);
   if (index_.Known()) index_.Erase(i);
+  lineIds_.Erase(i);
   ppEmbeddedData::DeleteRecordAt(i);
   CheckInStep();
+}
+
+void zelvproCalculatorFil::DisposeRecords() {
+  lineIds_.Forget();
+  ppEmbeddedData::DisposeRecords();
 }
 
 void zelvproCalculatorFil::PackRecord(char* buffer, Handle h) {
@@ -245,12 +255,25 @@ void zelvproCalculatorFil::PackUserLines(Handle into) {
 }
 
 int32_t zelvproCalculatorFil::HighestLineId() {
-  int32_t highest = 0;
-  for (int32_t i = 0; i < GetRecordCount(); ++i) {
-    ReadRecordAt(i, scratch_);
-    highest = std::max(highest, Long(scratch_, kRecordId));
+  if (!lineIds_.Known()) {
+    // The stored ids as they are (reading a line recalculates nothing of its id), through a buffer of
+    // its own: no caller's buffer changes.
+    std::vector<int32_t> ids;
+    ids.reserve(RecordHandles().size());
+    char* b = NewRecordBuffer();
+    try {
+      for (Handle h : RecordHandles()) {
+        UnpackRecord(b, h);
+        ids.push_back(Long(b, kRecordId));
+      }
+    } catch (...) {
+      DisposeRecordBuffer(b);
+      throw;
+    }
+    DisposeRecordBuffer(b);
+    lineIds_.Reset(std::move(ids));
   }
-  return highest;
+  return lineIds_.Highest();
 }
 
 int32_t zelvproCalculatorFil::NewLineId() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "calculation/CalculationCatalogViews.h"
+#include "calculation/CalculationLineIds.h"
 #include "calculation/CalculationLineIndex.h"
 #include "calculation/CalculationLineRefs.h"
 #include "database/ppEmbeddedData.h"
@@ -189,6 +190,8 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // Loads the lines from the handle; when another table over the same handle changed the number of
   // lines, the references are cut or padded to the new count.
   void BeginAccess() override;
+  // The loaded lines go (before every reload from the handle): the ids kept of them are forgotten.
+  void DisposeRecords() override;
   // Writes the lines into the handle; the merging's changes are then saved.
   void SaveToBlob() override;
   // Whether the merging changed lines that are not in the handle yet.
@@ -346,7 +349,8 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   void SetShowLastLine(std::function<void()> pane) { showLastLine_ = std::move(pane); }
 
   // An id for a new line: the layer palette's running number, which the plan's own lines take theirs
-  // from; without a palette (no document window) one above every id in use.
+  // from; without a palette (no document window) one above every id in use (kept as lines come and
+  // go once first asked, so a rebuild does not read every line for each line it makes).
   int32_t NewLineId();
 
   // The references of line i (empty outside the lines).
@@ -361,7 +365,8 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   const CalculationLineRefs& References() const { return refs_; }
 
  private:
-  // The largest "id" among the loaded lines, 0 without lines.
+  // The largest "id" among the loaded lines, 0 without lines; the lines are read only when their ids
+  // are not kept (the first question, or after a reload or a rearrangement).
   int32_t HighestLineId();
   // Plain field access on a buffer through the field handlers (never the display form).
   int32_t Long(char* b, int32_t field);
@@ -543,6 +548,7 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::function<void(int32_t)> lineChanged_;
   CalculationLineRefs refs_;
   CalculationLineIndex index_;
+  CalculationLineIds lineIds_;  // kept only where asked: without a palette (see NewLineId)
   bool plainWalk_ = false;
   bool unsaved_ = false;
   int64_t linesRead_ = 0;

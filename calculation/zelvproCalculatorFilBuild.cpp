@@ -89,8 +89,9 @@ void zelvproCalculatorFil::Rearrange(const std::vector<Slot>& slots) {
   }
   records = std::move(next);
   refs_.Rearrange(from);
-  // Positions moved: the merging's lookups are read again at their next question.
+  // Positions moved: the merging's lookups, and the ids kept, are read again at their next question.
   index_.Forget();
+  lineIds_.Forget();
   unsaved_ = true;
   CheckInStep();
 }

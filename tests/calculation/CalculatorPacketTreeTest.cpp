@@ -262,6 +262,77 @@ TEST_F(CalculatorPacketTreeTest, APacketAndItsIncludedUnitsGetLinesWithTheNextRu
   EXPECT_EQ(RecordField(Calc(), "price").MoneyRaw(line), Amount(7.0).Raw());
 }
 
+// Without a layer palette (no document window) a new line takes one above every id the lines carry
+// now, however they came to carry it: written, deleted, rearranged, or changed by another table over
+// the same handle. The ids are stored with the document, so they stay as the lines give them.
+TEST_F(CalculatorPacketTreeTest, WithoutAPaletteANewLineTakesOneAboveEveryIdInUse) {
+  iElementHost::Install(&host_);
+  zelvproCalculatorFil& calc = Calc();
+  EXPECT_EQ(calc.NewLineId(), 1) << "no lines";
+  zelvproUnitFil& units = Db(1).UnitFile();
+  units.ReadRecord(ab_, nullptr);
+  const int32_t unpriced = Unit("Z");
+  cattest::SetWords(units, "pricingIncludes", {unpriced, 0, included_, 0});
+  units.WriteRecord(ab_, nullptr);
+  Price(ab_, 100.0);
+  for (auto [unit, id] : {std::pair{a_, 3}, std::pair{b_, 9}}) {
+    AddLine({{"type", 1},
+             {"id", id},
+             {"unitID", unit},
+             {"priceID", prices_[unit]},
+             {"price", Amount(PriceOf(unit))},
+             {"pcs", DecimalNumber(1.0)},
+             {"databaseID", 1}},
+            {nullptr, &Db(1)});
+  }
+  AddLine({{"type", 9}, {"id", 5}});
+  EXPECT_EQ(calc.NewLineId(), 10);
+  EXPECT_EQ(calc.NewLineId(), 10) << "asking takes no id";
+  RunPackets();
+  calc.BeginAccess();
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < calc.GetRecordCount(); ++i) {
+    calc.ReadRecordAt(i, nullptr);
+    ids.push_back(RecordField(calc, "id").Long(calc.GetRecordBuffer()));
+  }
+  // The set's line, then each of its included units, one above the line before.
+  EXPECT_EQ(ids, (std::vector<int32_t>{3, 9, 5, 10, 11, 12}));
+
+  auto writeId = [&](int32_t line, int32_t id) {
+    calc.ReadRecordAt(line, nullptr);
+    RecordField(calc, "id").SetLong(calc.GetRecordBuffer(), id);
+    calc.WriteRecordAt(line, nullptr);
+  };
+  calc.DeleteRecordAt(5);
+  EXPECT_EQ(calc.NewLineId(), 12) << "the highest line deleted";
+  writeId(4, 2);
+  EXPECT_EQ(calc.NewLineId(), 11) << "the highest id written lower";
+  writeId(0, 30);
+  writeId(0, 30);
+  EXPECT_EQ(calc.NewLineId(), 31) << "an id written higher, and written again";
+  calc.InsertRecordAt(1, nullptr);  // the buffer still holds id 30
+  writeId(0, 4);
+  EXPECT_EQ(calc.NewLineId(), 31) << "a second line of the highest id keeps it";
+  calc.SaveToBlob();
+
+  // Another table over the handle adds a line; the next access reloads the lines.
+  {
+    ppEmbeddedData other(zelvproCalculatorFil::kLayout, Db(1), lineBlob_, nullptr);
+    other.LoadFromBlob();
+    other.ClearRecordBuffer(nullptr);
+    RecordField(other, "type").SetLong(other.GetRecordBuffer(), 9);
+    RecordField(other, "id").SetLong(other.GetRecordBuffer(), 40);
+    other.InsertRecordAt(-1, nullptr);
+    other.SaveToBlob();
+  }
+  calc.BeginAccess();
+  EXPECT_EQ(calc.NewLineId(), 41) << "a line another table added";
+  calc.RemoveLinesOfType(9);
+  EXPECT_EQ(calc.NewLineId(), 31) << "the text lines taken out in one pass";
+  calc.DeleteAllLines();
+  EXPECT_EQ(calc.NewLineId(), 1) << "every line deleted";
+}
+
 // Three A on one line with a delivery time of its price (which a line made from the packet's entries
 // would not have): two go into the packet AA, the third goes back to its line, which stays the only
 // line of A, with its id.
