@@ -12,6 +12,7 @@
 #include "elements/base/ElementKinds.h"
 #include "elements/base/iApplicationSettings.h"
 #include "elements/base/zelvproElement.h"
+#include "foundation/DecimalFormat.h"
 #include "foundation/FileOperations.h"
 #include "foundation/SafeFileWrite.h"
 
@@ -52,6 +53,23 @@ DecimalNumber ShareOf(const DecimalNumber& total, int32_t count) {
   DecimalNumber share;
   share.SetRawWord((total.Amount() / count) * 8 + total.Places());
   return share;
+}
+
+// A quantity of the article list as the document's shopping list writes it for the same retailer:
+// whole pieces as they are ("3"), a length priced by the metre with its fraction and a point ("0.21"),
+// whatever the user's decimal character, so that a 0.21 m worktop is never ordered as 0 and is not
+// ordered as more than the offer priced. Every place the quantity holds is kept, so nothing priced
+// reads as 0.
+Vcon::String ArticleQuantity(const DecimalNumber& pieces) {
+  DecimalFormat format;
+  format.affixOn = false;
+  format.decimalsOn = true;
+  format.decimals = 7;
+  format.trimZeros = true;
+  format.decimalPoint = ".";
+  format.minusAfter = false;
+  format.grouping = false;
+  return pieces.Format(format);
 }
 
 bool MergeByArticle() {
@@ -710,11 +728,10 @@ void zelvproCalculatorFil::ExportArticleList(ppFileSpec& file) {
       // A price record that is gone has no article number to write.
       if (!CalculationCatalogViews::Read(*views.prices, priceId)) continue;
       WriteValueAsText(open, ppParameter(views.orderNumber.Text(views.prices->GetRecordBuffer())), false);
-      // The ordering systems read whole pieces: 1.5 is written 1.
       const DecimalNumber pieces = Quantity(b, kPieces);
       WriteValueAsText(
           open,
-          ppParameter::FromDecimalNumber(pieces.IsMaxValue() ? pieces : DecimalNumber(pieces.ToInt64())),
+          pieces.IsMaxValue() ? ppParameter::FromDecimalNumber(pieces) : ppParameter(ArticleQuantity(pieces)),
           true);
     }
   });

@@ -1,6 +1,10 @@
 // Writing a property of a line and the follow-up rules that pull the dependent fields along.
-#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "calculation/zelvproCalculatorFil.h"
 #include "catalogue/databases/CatalogDatabaseList.h"
@@ -14,6 +18,7 @@
 #include "elements/base/iElementHost.h"
 #include "elements/base/zelvproElement.h"
 #include "foundation/LocaleNumbers.h"
+#include "platform/WindowApi.h"
 
 namespace {
 
@@ -28,17 +33,56 @@ ppMoney PercentOf(ppMoney amount, ppFloat percent) {
 // The quantity as an amount: its value times 10000, truncated.
 ppMoney AsAmount(const DecimalNumber& pieces) { return ppMoney::FromDecimalNumber(pieces); }
 
-// A percentage typed as no number (an emptied field, letters, an infinity) is 0 percent: stored as it
-// reads, the Float field would keep its no-value mark, 2^31, and multiply every sum by it.
-// A typed percentage reads the decimal character the lists show it with ("10,50" with "," is 10.5, not
-// 10), as well as a point.
-ppParameter ReadablePercent(const ppParameter& typed) {
-  ppParameter value = typed;
-  const char decimal = LocaleDecimalChar();
-  if ((typed.Type() == ppParameter::kString || typed.Type() == ppParameter::kWideText) && decimal != '.') {
-    Vcon::String text = typed.AsString();
-    std::replace(text.begin(), text.end(), decimal, '.');
-    value = ppParameter(text);
+// Whether `c` may stand as the decimal point of a typed percentage: a point always, the character the
+// lists show percentages with (the user's locale) and the one the settings' amounts are typed with, so
+// "-12,5" under a decimal comma is -12.5 as the Discount field's "-99,50" is -99.50.
+bool IsPercentDecimalPoint(char c) {
+  const Vcon::String& amounts = ppMoney::DefaultFormat().decimalPoint;
+  return c == '.' || c == LocaleDecimalChar() || (!amounts.empty() && c == amounts[0]);
+}
+
+// A typed percentage as a number: blanks around it, a sign, digits with at most one decimal point.
+// Anything else ("12x", "12,5,3", letters) is no number: answered empty, never read as the number
+// it starts with. An emptied field is 0 percent, the line's discount taken away.
+std::optional<float> TypedPercent(const Vcon::String& typed) {
+  std::string_view text(typed.c_str(), typed.size());
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  if (text.empty()) return 0.0f;
+  std::string plain;
+  if (text.front() == '-' || text.front() == '+' || text.front() == LocaleNegativeSign()) {
+    if (text.front() != '+') plain += '-';
+    text.remove_prefix(1);
+  }
+  bool point = false, digits = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      plain += c;
+      digits = true;
+    } else if (!point && IsPercentDecimalPoint(c)) {
+      plain += '.';
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
+  // Beyond a float the Float field would keep an infinity and multiply every sum by it.
+  if (!std::isfinite(float(value))) return std::nullopt;
+  return float(value);
+}
+
+// The value a write of "discountPct" stores, or empty when a typed text is no number (the write is
+// refused). A value that is no text (a rule's own, an undo's) holding no number is 0 percent: stored
+// as it reads, the Float field would keep its no-value mark, 2^31, and multiply every sum by it.
+std::optional<ppParameter> ReadablePercent(const ppParameter& value) {
+  if (value.Type() == ppParameter::kString || value.Type() == ppParameter::kWideText) {
+    const std::optional<float> percent = TypedPercent(value.AsString());
+    if (!percent) return std::nullopt;
+    return ppParameter(*percent);
   }
   const ppFloat percent = value.ToPPFloat();
   if (percent.IsNull() || !std::isfinite(percent.Value())) return ppParameter(0.0f);
@@ -62,7 +106,15 @@ void zelvproCalculatorFil::SetValue(int32_t index, const ppParameter& value) {
   // What a rule may have to put back when the written value names nothing.
   const int32_t tagBefore = Long(record_, kTag);
   const Vcon::WString articleBefore = Wide(record_, kOrderNumber);
-  ppEmbeddedData::SetValue(index, index == kDiscountPercent ? ReadablePercent(value) : value);
+  std::optional<ppParameter> written = value;
+  if (index == kDiscountPercent) written = ReadablePercent(value);
+  if (!written) {
+    // Refused as the field refuses a key it cannot take: the simple beep, and the line unchanged (its
+    // panel then shows the line's own percentage again).
+    plat::MessageBeep(0xFFFFFFFF);
+    return;
+  }
+  ppEmbeddedData::SetValue(index, *written);
   FollowUp(index, value, tagBefore, articleBefore);
   Commit();
   // The user's lines are saved with the document: a write that changed the line is unsaved work. A

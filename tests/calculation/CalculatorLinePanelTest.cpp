@@ -38,11 +38,15 @@
 #include "framework/ppPropertySelectorQuery.h"
 #include "framework/ppSwitchBoard.h"
 #include "framework/ppWindow.h"
+#include "platform/Accelerator.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/HeadlessDriver.h"
 #include "platform/LayerClock.h"
 #include "platform/WindowApi.h"
+#include "foundation/DecimalFormat.h"
+#include "foundation/LocaleNumbers.h"
+#include "foundation/ppMoney.h"
 
 namespace {
 
@@ -620,6 +624,82 @@ TEST_F(LinePanelTest, TheServicePanelShowsTheLinesOwnValuesAfterEveryWrite) {
   EXPECT_TRUE(text->IsEdited());
   Press(plat::VK_TAB);
   EXPECT_EQ(Text(line, "totherText"), "note");
+}
+
+// A percentage typed on an Item/Service line and on a VAT line, with the settings' decimal comma and
+// with a point, while the lists show percentages with a point: each keeps its decimals. A text that is
+// no number is refused with the field's beep and changes nothing; the field shows the line's own
+// percentage again. An emptied field takes the discount away.
+TEST_F(LinePanelTest, APercentageTypedWithEitherDecimalCharacterKeepsItsDecimals) {
+  // The settings' amounts typed with a decimal comma, the user's locale showing a point; put back after.
+  struct Separators {
+    Separators() {
+      DecimalFormat comma = amounts;
+      comma.decimalPoint = ",";
+      comma.thousandsSeparator = ".";
+      ppMoney::SetDefaultFormat(comma);
+      SetLocaleNumberChars('.', ',', '-');
+    }
+    ~Separators() {
+      ppMoney::SetDefaultFormat(amounts);
+      SetLocaleNumberChars(decimal, thousands, sign);
+    }
+    const DecimalFormat amounts = ppMoney::DefaultFormat();
+    const char decimal = LocaleDecimalChar(), thousands = LocaleThousandsChar(), sign = LocaleNegativeSign();
+  } separators;
+  // Keys as a hand types them: punctuation through the keyboard's text input.
+  const auto retype = [&](ppEditTextField* field, const char* text) {
+    plat::SetFocus(hwnd_);
+    ClickInto(field);
+    for (const char* c = text; *c != 0; ++c) {
+      if (std::isalnum(static_cast<unsigned char>(*c))) {
+        Press(std::toupper(static_cast<unsigned char>(*c)));
+        continue;
+      }
+      plat::Desktop::Key(plat::kVkOemMinus, true);
+      plat::Desktop::Char(char16_t(*c));
+      plat::Desktop::Key(plat::kVkOemMinus, false);
+      plat::HeadlessDriver::RunUntilIdle();
+    }
+    Press(plat::VK_TAB);
+  };
+
+  const int32_t item = AddLine({{"type", int32_t(Line::kItemService)},
+                                {"price", calctest::Amount(1395.0)},
+                                {"pcs", ppParameter(1.0)}});
+  Show(item);
+  retype(EditOf("discountPct"), "-12,5");
+  EXPECT_FLOAT_EQ(Read(item, "discountPct").ToFloat(), -12.5f);
+  EXPECT_EQ(RawMoney(item, "total"), 12206250) << "1395 - 174.375, not 1228 of -12 %";
+  EXPECT_EQ(Shows(EditOf("discountPct")), "-12.50");
+  retype(EditOf("discountPct"), "-7.25");
+  EXPECT_FLOAT_EQ(Read(item, "discountPct").ToFloat(), -7.25f);
+  const int64_t total = RawMoney(item, "total");
+
+  const size_t beeps = plat::Desktop::Beeps().size();
+  for (const char* notANumber : {"12,5,3", "12X", "-", "ABC", "1.5,2"}) {
+    SCOPED_TRACE(notANumber);
+    retype(EditOf("discountPct"), notANumber);
+    EXPECT_FLOAT_EQ(Read(item, "discountPct").ToFloat(), -7.25f) << "never cut to the number it starts with";
+    EXPECT_EQ(RawMoney(item, "total"), total);
+    EXPECT_EQ(Shows(EditOf("discountPct")), "-7.25") << "the line's own percentage shown again";
+  }
+  EXPECT_EQ(plat::Desktop::Beeps().size(), beeps + 5) << "each refusal beeps";
+
+  const int32_t vat = AddLine({{"type", int32_t(Line::kVatLine)}});
+  Show(vat);
+  retype(EditOf("discountPct"), "25,5");
+  EXPECT_FLOAT_EQ(Read(vat, "discountPct").ToFloat(), 25.5f);
+  retype(EditOf("discountPct"), " 12.75 ");
+  EXPECT_FLOAT_EQ(Read(vat, "discountPct").ToFloat(), 12.75f);
+  retype(EditOf("discountPct"), "25X");
+  EXPECT_FLOAT_EQ(Read(vat, "discountPct").ToFloat(), 12.75f);
+  // An emptied field: Delete takes the selected text away.
+  plat::SetFocus(hwnd_);
+  ClickInto(EditOf("discountPct"));
+  Press(plat::VK_DELETE);
+  Press(plat::VK_TAB);
+  EXPECT_FLOAT_EQ(Read(vat, "discountPct").ToFloat(), 0.0f);
 }
 
 }  // namespace

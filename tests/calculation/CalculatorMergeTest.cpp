@@ -233,7 +233,9 @@ TEST_F(CalculatorMergeTest, RemovingAndResettingElementLines) {
   EXPECT_DOUBLE_EQ(Pieces(2), 6.0);
 }
 
-TEST_F(CalculatorMergeTest, ArticleListWritesWholeQuantitiesOverTheOldFile) {
+// Whole quantities are written as ever; a fraction (a length priced by the metre) keeps its decimals
+// with a point, so no priced article is written as 0.
+TEST_F(CalculatorMergeTest, ArticleListWritesQuantitiesWithTheirFractionsOverTheOldFile) {
   const int32_t second =
       cattest::AddRecord(Db(1).PriceFile(), {{"module", first_.unpricedUnit}, {"orderno", "B2"}});
   const int32_t a1 = cattest::AddRecord(Db(1).PriceFile(), {{"module", first_.unit}, {"orderno", "A1"}});
@@ -247,6 +249,12 @@ TEST_F(CalculatorMergeTest, ArticleListWritesWholeQuantitiesOverTheOldFile) {
            {"databaseID", 1},
            {"pcs", DecimalNumber(1.5)}},
           {nullptr, &Db(1)});
+  AddLine({{"type", 1},
+           {"unitID", first_.unpricedUnit},
+           {"priceID", second},
+           {"databaseID", 1},
+           {"pcs", DecimalNumber(0.21)}},
+          {nullptr, &Db(1)});
   const std::string path = Path("articles.txt");
   std::ofstream(path, std::ios::binary) << "a much longer file that was here before\r\n";
   ppFileSpec file = dbtest::SpecFor(path);
@@ -254,7 +262,7 @@ TEST_F(CalculatorMergeTest, ArticleListWritesWholeQuantitiesOverTheOldFile) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str(), "A1\t3\r\nB2\t1\r\n");
+  EXPECT_EQ(bytes.str(), "A1\t3\r\nB2\t1.5\r\nB2\t0.21\r\n");
   // A missing file is made.
   std::remove(path.c_str());
   Calc().ExportArticleList(file);

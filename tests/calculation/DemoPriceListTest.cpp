@@ -257,7 +257,8 @@ TEST_F(DemoPriceListTest, InDanishEveryLineNamesItsUnitAndColourInDanish) {
 // Units made to measure keep their price by the metre however the list is built again: the custom
 // worktop typed to 1500 mm is 1.5 metres on its own rebuild and on every whole rebuild after it; a
 // second one of the same length shares its line (3 metres) and, taken away again, takes its own 1.5;
-// the filler panel at 150 mm is 0.15 of a metre. The article list still writes whole pieces.
+// the filler panel at 150 mm is 0.15 of a metre. The article list writes each length as the line holds
+// it, with a point whatever the user's decimal character: no priced article goes out as 0.
 TEST_F(DemoPriceListTest, UnitsMadeToMeasureKeepTheirLengthsThroughEveryRebuild) {
   const int32_t worktopUnit = UnitId("VH-WT"), fillerUnit = UnitId("VH-FP");
   // The quantity and total of the one line of `unit` (-1 and 0 when it has none or several).
@@ -313,14 +314,20 @@ TEST_F(DemoPriceListTest, UnitsMadeToMeasureKeepTheirLengthsThroughEveryRebuild)
 
   const std::string path = folder_.Path("articles.txt");
   ppFileSpec file{Vcon::WString(path.c_str())};
+  const UserPreferences saved = Preferences();
+  Preferences().decimalSeparator[0] = ',';  // the Danish settings' comma
+  ApplyDerivedSettings();
   calc_->ExportArticleList(file);
+  Preferences() = saved;
+  ApplyDerivedSettings();
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("\t0\r\n"), std::string::npos)
-      << "the filler's 0.15 written whole: " << text.str();
-  for (const char* fraction : {"\t0.15", "\t0,15", "\t1.5", "\t1,5"})
-    EXPECT_EQ(text.str().find(fraction), std::string::npos) << text.str();
+  const std::string list = text.str();
+  for (const char* length : {"\t1.5\r\n", "\t2.35\r\n", "\t0.15\r\n"})
+    EXPECT_NE(list.find(length), std::string::npos) << length << " in:\n" << list;
+  EXPECT_EQ(list.find("\t0\r\n"), std::string::npos) << list;
+  EXPECT_EQ(list.find(','), std::string::npos) << list;
 }
 
 }  // namespace
