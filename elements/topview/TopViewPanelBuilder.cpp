@@ -55,7 +55,6 @@ TopViewPanelBuilder::TopViewPanelBuilder(zelvproTopViewElement& element, qxViewH
 
 void TopViewPanelBuilder::Build() {
   ReadStyle();
-  FindSizeTarget();
   iConfigurator& configurator = iConfigurator::Current();
   const Vcon::String path = configurator.SelectionPath();
   configurator.RemoveAll();
@@ -85,23 +84,6 @@ void TopViewPanelBuilder::ReadStyle() {
   pictureFlag_ = settings.popFieldHeight == 1 ? 0 : 1;
   noPictureInList_ = settings.popFieldHeight == 1 || settings.popFieldHeight == 2;
   listRows_ = settings.popListHeight == 1 || settings.popListHeight == 2 ? 1 : 2;
-}
-
-void TopViewPanelBuilder::FindSizeTarget() {
-  zelvproElement* head = chain_ != nullptr ? chain_->Element() : &element_;
-  sizeTarget_ = head;
-  if (chain_ == nullptr || chain_->Next() == nullptr) return;
-  zelvproElement* found = nullptr;
-  int32_t count = 0;
-  for (qxViewHolder* h = chain_; h != nullptr; h = h->Next()) {
-    zelvproElement* e = h->Element();
-    if (e == nullptr || e->database == nullptr) continue;
-    const std::vector<int32_t> units = ScratchRecord(e->database->TopViewFile2(), e->recordId).Words("Units");
-    bool anyKey = false;
-    for (size_t i = 0; i + 1 < units.size(); i += 2) anyKey = anyKey || units[i + 1] == 0;
-    if (anyKey) found = e, ++count;
-  }
-  if (count == 1) sizeTarget_ = found;
 }
 
 void TopViewPanelBuilder::GatherTexts() {
@@ -158,9 +140,10 @@ void TopViewPanelBuilder::AddUnitRows() {
   if ((flags2_ & kNoUnitNumber) != 0) return;
   AddText(*panel_, unitNumber_, 10, 5, 10, 0);
   AddWarning();
-  zelvproElement* head = chain_ != nullptr ? chain_->Element() : &element_;
-  // The head alone: an extras dialog per selected element would open one over the other.
-  iConfigurator::Current().PushObject(std::make_unique<zelvproTopViewElementCollaborator>(head));
+  // The element the panel names alone (the selection's head, not the chain's first holder): an
+  // extras dialog per selected element would open one over the other, and the warning button shows
+  // this element's warning.
+  iConfigurator::Current().PushObject(std::make_unique<zelvproTopViewElementCollaborator>(&element_));
 }
 
 void TopViewPanelBuilder::AddWarning() {
@@ -221,7 +204,9 @@ void TopViewPanelBuilder::AddSizeFields() {
     if ((element_.flags & bit) == 0) continue;
     ConfigField field;
     field.kind = ConfigField::kEditText;
-    field.target = sizeTarget_;
+    // The element the panel names, also when more are selected: a size typed here never goes to a
+    // unit the panel does not show.
+    field.target = &element_;
     field.property = property;
     field.undoable = true;
     field.text = TextById(id, fallback);

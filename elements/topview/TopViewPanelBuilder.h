@@ -25,9 +25,6 @@ class TopViewPanelBuilder {
 
  private:
   void ReadStyle();
-  // The element whose size fields are edited: of several selected, the one element whose top view
-  // has a unit for any access key; otherwise the head.
-  void FindSizeTarget();
   void GatherTexts();
   void SplitNote(const Vcon::WString& note);
   void AddText(ConfigPanel& panel, const Vcon::WString& text, int32_t l, int32_t t, int32_t r, int32_t b);
@@ -51,7 +48,6 @@ class TopViewPanelBuilder {
   uint32_t flags2_ = 0;
   int32_t rows_ = 2, pictureFlag_ = 1, listRows_ = 2;
   bool noPictureInList_ = false;
-  zelvproElement* sizeTarget_ = nullptr;
   Vcon::WString catalogueName_, unitNumber_, unitName_, width_, height_, depth_, sizeCaption_, sizeText_;
   std::unique_ptr<ConfigPanel> panel_;
 };

@@ -32,6 +32,7 @@
 #include "controls/ppTextField.h"
 #include "elements/base/ElementKinds.h"
 #include "elements/base/PlanPixels.h"
+#include "elements/base/qxViewHolder.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/base/zelvproTopCanvas.h"
 #include "elements/topview/iPrintSettings.h"
@@ -584,6 +585,48 @@ TEST_F(MadeToMeasureTest, TheFixedWorktopsKeepTheirDepthAfterAReopen) {
     EXPECT_NEAR(outline.y, 600.0f, 0.5f) << name << " reopened";
     EXPECT_NEAR(Body(worktop).z, 600.0f, 0.5f) << name << " reopened";
   }
+}
+
+// Edit > Select All with the filler panel's panel up: the panel shown is still the filler's, and its
+// Width shows and sets the filler's width alone, not the worktop's selected with it; Undo takes the
+// typed width back. A click on the worktop then brings up the worktop's panel, whose Width is its own.
+TEST_F(MadeToMeasureTest, AfterSelectAllAPanelsWidthIsTheWidthOfTheUnitItNames) {
+  StartOnThePlan();
+  Send(zelvproViewBar::kTopColourCommand);
+  zelvproParametricElement* worktop = Place("Worktops", "VH-WT");
+  ASSERT_NE(worktop, nullptr) << "the custom worktop was not placed";
+  zelvproParametricElement* filler = Place("Base", "VH-FP");
+  ASSERT_NE(filler, nullptr) << "the filler panel was not placed";
+  ASSERT_TRUE(filler->IsSelected());
+  ASSERT_FALSE(worktop->IsSelected());
+  const std::string fillerSize = "100 mm x 820 mm x 560 mm";
+  ASSERT_EQ(SizeLine(), fillerSize);
+  // The unit the Width field reads and writes.
+  const auto widthOf = [] {
+    ppEditTextField* field = Field("XDim");
+    auto* unit = field != nullptr ? dynamic_cast<ppPropertyDataUnit*>(field->DataUnit()) : nullptr;
+    return unit != nullptr ? unit->Binding().Target() : nullptr;
+  };
+
+  Send(zelvproCanvas::kSelectAll);
+  ASSERT_TRUE(worktop->IsSelected());
+  EXPECT_EQ(SizeLine(), fillerSize) << "the panel names the filler";
+  EXPECT_EQ(widthOf(), static_cast<iProperty*>(filler));
+  Type("XDim", "200");
+  EXPECT_FLOAT_EQ(filler->dimensions.x, 200.0f);
+  EXPECT_FLOAT_EQ(worktop->dimensions.x, 1000.0f) << "the width went to a unit the panel does not name";
+  EXPECT_EQ(SizeLine(), "200 mm x 820 mm x 560 mm");
+  Send(zelvproCanvas::kUndo);
+  EXPECT_FLOAT_EQ(filler->dimensions.x, 100.0f);
+  EXPECT_FLOAT_EQ(worktop->dimensions.x, 1000.0f);
+
+  Click(*worktop);
+  ASSERT_TRUE(worktop->IsSelected());
+  EXPECT_EQ(SizeLine(), "1000 mm x 40 mm x 600 mm") << "the panel names the worktop clicked";
+  EXPECT_EQ(widthOf(), static_cast<iProperty*>(worktop));
+  Type("XDim", "1500");
+  EXPECT_FLOAT_EQ(worktop->dimensions.x, 1500.0f);
+  EXPECT_FLOAT_EQ(filler->dimensions.x, 100.0f);
 }
 
 }  // namespace

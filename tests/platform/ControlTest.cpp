@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <vector>
 
+#include "WaitWithDeadline.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
 #include "platform/ControlsDrawing.h"
@@ -409,6 +414,31 @@ TEST_F(Controls, MultiLineFieldsBreakTheirRowsAtWords) {
   Type(u"and close");
   EXPECT_EQ(WindowText(memo).size(), essay.size() + 9);
   EXPECT_EQ(state.firstLine, static_cast<int32_t>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0)) - 3);
+
+  // A field narrower than one character shows one character a row. Laid out in a child process, so
+  // that a layout that never ends fails the test at the deadline instead of hanging the run. The
+  // child answers how many rows show one character, or 100 when a row shows more.
+  HWND slit = Make("RichEdit20A", u"", ES_MULTILINE | ES_AUTOVSCROLL, {200, 10, 210, 100}, 103);
+  const std::u16string word = u"Worktop";
+  GetClientRect(slit, &client);
+  const int32_t slitWidth = std::max(1, static_cast<int32_t>(client.right) - 8);
+  for (char16_t c : word)
+    ASSERT_GT(MeasureControlText(slit, std::u16string(1, c)).cx, slitWidth) << "wider than the field";
+  const pid_t child = fork();
+  if (child == 0) {
+    SetWindowTextW(slit, word.c_str());
+    SendMessageW(slit, EM_GETLINECOUNT, 0, 0);
+    int shown = 0;
+    for (const EditRow& row : Edit::StateOf(slit)->layout.Rows(slit, word, slitWidth)) {
+      if (row.end - row.start > 1) _exit(100);
+      shown += row.end - row.start;
+    }
+    _exit(shown);
+  }
+  ASSERT_GT(child, 0);
+  const int status = testwait::WaitForChildOrEnd(child, "the layout of a field narrower than a character");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(word.size()));
 }
 
 TEST_F(Controls, ComboBoxesListChooseAndNotify) {

@@ -258,23 +258,28 @@ TEST_F(TopViewPanelTest, ASelectorWhoseListCannotBeReadIsLeftOutWithAMessage) {
   EXPECT_NE(boxes[0].text.find(u"error 3620"), std::u16string::npos);
 }
 
-TEST_F(TopViewPanelTest, SizeFieldsOfSeveralElementsEditTheOneWithAUnitForAnyKey) {
+// Of several selected, the size fields edit the element whose panel it is, whichever holder of the
+// chain it is and whichever other element's top view has a unit for any access key.
+TEST_F(TopViewPanelTest, SizeFieldsOfSeveralElementsEditTheElementThePanelNames) {
   zelvDatabase& db = MakeDatabase();
   const int32_t unit = AddUnit(db, {{"id", 1}});
   const int32_t anyKey = AddTopView(db, {{"ID", 1}}, {{"Units", {unit, 0}}});
   const int32_t keyed = AddTopView(db, {{"ID", 2}}, {{"Units", {unit, 5}}});
   auto a = MakeOwned(db, anyKey), b = MakeOwned(db, anyKey), c = MakeOwned(db, keyed);
   struct Case {
-    zelvproTopViewElement *head, *second, *target;
-  } cases[] = {{a.get(), b.get(), a.get()}, {c.get(), a.get(), a.get()}, {c.get(), nullptr, c.get()}};
+    zelvproTopViewElement *first, *second, *named;
+  } cases[] = {{a.get(), b.get(), a.get()},
+               {c.get(), a.get(), c.get()},
+               {a.get(), c.get(), c.get()},
+               {c.get(), nullptr, c.get()}};
   for (const Case& k : cases) {
-    qxViewHolder chain(k.head, k.second != nullptr ? new qxViewHolder(k.second, nullptr, true) : nullptr,
+    qxViewHolder chain(k.first, k.second != nullptr ? new qxViewHolder(k.second, nullptr, true) : nullptr,
                        true);
-    k.head->flags |= 0x20000000;
-    k.head->BuildInfoPanel(&chain);
+    k.named->flags |= 0x20000000;
+    k.named->BuildInfoPanel(&chain);
     const ConfigField* width = configurator_.Bound("XDim");
     ASSERT_NE(width, nullptr);
-    EXPECT_EQ(width->target, static_cast<iProperty*>(k.target));
+    EXPECT_EQ(width->target, static_cast<iProperty*>(k.named));
     EXPECT_TRUE(width->undoable);
   }
 }
