@@ -1136,9 +1136,20 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   PutBack();
   Lines();
   expectAll("deleted and undone");
-  SaveAndReopen({{"B60", 1}, {"AFR60", 0}, {"GRP", 0}, {"W40", 3}, {"W40", 4}, {"W40", 2}}, nullptr);
-  Lines();
-  expectAll("saved and opened again");
+  // Saved and opened twice: each unit's and the set's edits are kept once, so the second save is the
+  // size of the first.
+  std::vector<size_t> saved;
+  const auto packed = [&](Handle into) {
+    calc_->PackUserLines(into);
+    saved.push_back(size_t(MemGetSize(into)));
+  };
+  for (const char* step : {"saved and opened again", "saved and opened a second time"}) {
+    SaveAndReopen({{"B60", 1}, {"AFR60", 0}, {"GRP", 0}, {"W40", 3}, {"W40", 4}, {"W40", 2}}, nullptr,
+                  packed);
+    Lines();
+    expectAll(step);
+  }
+  EXPECT_EQ(saved[1], saved[0]) << "the second save keeps something twice";
 
   // A lone Wall unit 40 joined by a second: its line goes into the set's, its discount is not counted,
   // and both come back when it stands alone again.
