@@ -71,6 +71,12 @@ int32_t CalculatorPacketTree::FamilyOf(int32_t unit) const {
   return found != unitPosition_.end() ? families_[found->second] : -1;
 }
 
+int32_t CalculatorPacketTree::FamilyOfSet(int32_t setUnit) const {
+  for (const PacketRecord& packet : packetRecords_)
+    if (packet.unit == setUnit) return packet.level;
+  return -1;
+}
+
 void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position, char* buffer,
                                    bool keepsEdits) {
   const RecordField unit(lines, "unitID"), colour(lines, "colorID"), priceId(lines, "priceID"),
@@ -190,7 +196,6 @@ void CalculatorPacketTree::GiveBackLeftPieces(zelvproCalculatorFil& lines) {
     quantity += DecimalNumber(count);
     pcs.SetQuantity(b, quantity);
     lines.WriteRecordAt(position, nullptr);
-    lines.ClaimLeftOverEdits(position);
   }
 }
 

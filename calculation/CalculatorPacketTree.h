@@ -39,6 +39,8 @@ class CalculatorPacketTree {
 
   // The packet family ("level") of unit `unit`; -1 when it is in none (or not in the database).
   int32_t FamilyOf(int32_t unit) const;
+  // The family of the set whose unit is `setUnit` (a packet record's unit); -1 when none.
+  int32_t FamilyOfSet(int32_t setUnit) const;
   // Takes the whole pieces of the line in `buffer` (a buffer of `lines`, line `position`) into
   // entries when its unit is in a family, and lowers the line's quantity by them; the caller writes
   // the line back. Other lines are left as they are. `keepsEdits`: the line carries what the user

@@ -229,28 +229,25 @@ void zelvproCalculatorFil::PackUserLines(Handle into) {
     SetLong(b, kElement, 0);
     kept.InsertRecordAt(-1, b);
   }
-  // After the user's lines, the plan's lines the user gave a discount or a text: the plan makes them
-  // again on reopening, and each gets its discount and text back by its keys. Such a line's text is
-  // the user's typed text, empty where the catalogue's stands. The element keys mean nothing in a
-  // file.
+  // After the user's lines, what the user typed on the plan's lines: each unit's, naming the units
+  // (their ids mean nothing in a file, their names do); each live set's; a discount on an included
+  // line by its keys, as the plan makes that line again on reopening.
+  PackUnitEdits(kept);
+  PackSetEdits(kept);
   const RecordField elements(*this, "elements");
   for (int32_t i = 0; i < GetRecordCount(); ++i) {
     ReadRecordAt(i, b);
-    const Vcon::WString typed = KeptText(b);
-    if (!HasOwnDiscount(b) && typed.empty()) continue;
-    SetWide(b, kText, typed);
+    if (!HasOwnDiscount(b) || IsOwnLine(b, BufferRefs(b)) || IsSetLine(b)) continue;
+    SetWide(b, kText, Vcon::WString());
     if (Handle list = elements.Data(b)) MemSetSize(list, 0);
     SetLong(b, kDb, 0);
     SetLong(b, kElement, 0);
     kept.InsertRecordAt(-1, b);
   }
-  // Discounts of a document opened and saved again before its list was rebuilt.
+  // What an open brought that no rebuild has taken yet (saved again before the list was built).
   for (char* k : kept_)
     if (k != nullptr) kept.InsertRecordAt(-1, k);
-  // The edits of sets that are broken now, as the lines of their sets with no pieces, and those of
-  // the units in sets, as their own lines with no pieces.
-  for (const auto& [set, line] : setsAside_) kept.InsertRecordAt(-1, line);
-  for (char* line : joinedAside_) kept.InsertRecordAt(-1, line);
+  for (char* line : pendingLines_) kept.InsertRecordAt(-1, line);
   kept.SaveToBlob();
 }
 
@@ -295,11 +292,8 @@ int32_t zelvproCalculatorFil::AppendUserLines(Handle from) {
   int32_t added = 0;
   char* b = scratch_;
   for (int32_t i = 0; i < kept.GetRecordCount(); ++i) {
+    if (ReadEditsRecord(kept, i)) continue;
     kept.ReadRecordAt(i, b);
-    if (HasKeptEdits(b) && IsSetLine(b)) {
-      SetAsideSetLine(b);
-      continue;
-    }
     if (HasKeptEdits(b)) {
       char* line = NewRecordBuffer();
       kept.ReadRecordAt(i, line);

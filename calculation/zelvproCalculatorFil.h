@@ -37,6 +37,7 @@
 #include "foundation/ppFloat.h"
 #include "foundation/ppMoney.h"
 
+class CalculatorPacketTree;
 class ppConfigPanel;
 class ppConfigurator;
 class zelvDatabase;
@@ -218,13 +219,14 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // added: the line's quantity over the number of entries (equal contributions share a line), from
   // the element's own separate line its whole quantity (never below 0).
   void RemoveElementLines(zelvproElement* element) override;
-  // RemoveElementLines for an element leaving the plan, which first keeps its own line's discount
-  // (amount, percentage and the price then) on the element; the line made when it comes back takes it.
+  // RemoveElementLines for an element leaving the plan. What was typed on its line stays with the
+  // element (see LineEditsOf), so the line made when it comes back shows it again.
   void TakeOutElement(zelvproElement* element) override;
   // The first line whose element list holds `element`, read into the scratch buffer; -1 when none
   // (and for no element).
   int32_t FindLineOfElement(zelvproElement* element);
-  // Every line with a non-empty element list gets an empty list and quantity 0.
+  // Every line with a non-empty element list gets an empty list and quantity 0; the units add their
+  // lines anew from here (see UnitName).
   void ResetElementLines();
   // Writes "article number TAB whole quantity CR LF" for every line with a price link, in list
   // order, over the file `file` names (created when missing, cut to 0 bytes). A line with a price
@@ -294,37 +296,33 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // Whether the line in `b` is a formed set's line (or one of the lines of the set's included units):
   // a plan line the packets make, with no element.
   bool IsSetLine(char* b);
-  // Whether the plan's line in `b` carries something the user typed on it: a discount, or a text
-  // (see KeptText).
+  // Whether the plan's line in `b` shows something the user typed: a discount, or a text that is not
+  // the catalogue's (see LineEditsOf).
   bool CarriesEdits(char* b);
   // Writes the user's lines, in list order, into `into` in the handle form of the line table
-  // (replacing what it held), followed by the plan's lines that carry a discount or a typed text of
-  // their own (with an empty element list; "ttext" the typed text, else empty), the kept lines no
-  // rebuild has taken yet, the lines of the sets set aside while broken and the own lines of the
-  // units in sets that carry edits (both 0 pieces; see KeepJoinedUnitsDiscounts). `into` is not
-  // owned.
+  // (replacing what it held), followed by what the user typed on the plan's lines, each once: every
+  // unit's, as a copy of its line (0 pieces where the unit is in a set) whose "elements" list names
+  // the units that hold it (see UnitName) and whose "ttext" is the typed text, else empty; every
+  // live set's, as a line of its set with no pieces; a discount on an included line, by its keys;
+  // and what an open brought that no rebuild has taken yet. `into` is not owned.
   // A reader that takes only the user's line types passes over the plan's lines. The lines are
-  // packed as last built: the document packs them right after rebuilding the list, so that each names
-  // its unit's number and keys as the plan then stands (an open finds a kept line by them).
+  // packed as last built: the document packs them right after rebuilding the list, so that the
+  // units are named as the plan then stands.
   void PackUserLines(Handle into);
   // Appends the user's lines that `from` holds (in the form PackUserLines writes; lines of other
   // types and unreadable rest are passed over), each with a fresh id from the layer palette's running
-  // number, and saves; answers how many came. The plan's lines it holds are kept aside (replacing
-  // what was kept): each gives its discount to the first new plan line with its merge keys and number
-  // (see PriceUnit) until the next BuildLines; its text goes to the unit of that line. A set's line
-  // is set aside by its set instead (see SetAsideSetLine), until that set forms. Not owned.
+  // number, and saves; answers how many came. What the plan's lines it holds carry waits until the
+  // next BuildLines: a line naming its units goes to those units as they add their lines; a set's
+  // line to its set; a line naming none (a plan saved before units were named) to the first new plan
+  // line with its merge keys and number (see ClaimKeptEdits). Not owned.
   int32_t AppendUserLines(Handle from);
-  // Drops the discounts AppendUserLines kept aside (the list was emptied for another document).
+  // Drops what AppendUserLines brought that waits for its units (the list was emptied for another
+  // document).
   void ForgetKeptDiscounts();
-  // ForgetKeptDiscounts, the edits of the sets set aside while broken (see SetAsideSetLine) and the
-  // copies of the joined units' lines (see KeepJoinedUnitsDiscounts).
+  // ForgetKeptDiscounts and the edits of every set: they go with the document.
   void ForgetKeptEdits();
-  // Line i is a unit's own line that kept pieces no packet took: the discount and text of a kept
-  // line that an earlier version made for such a unit (a line of its own with no number, no element
-  // and no top-view record, of its unit, finish and tag) go to it.
-  void ClaimLeftOverEdits(int32_t i);
-  // How many kept discounts wait for their line.
-  int32_t KeptDiscounts() const { return int32_t(keptByKeys_.size()); }
+  // How many lines an open brought wait for their units.
+  int32_t KeptDiscounts() const { return int32_t(keptByKeys_.size() + pendingLines_.size()); }
 
   // ---- The whole-plan rebuild of the top canvas.
   // Deletes every line and saves.
@@ -400,10 +398,9 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   template <typename Test>
   int32_t FirstLine(const std::vector<int32_t>& lines, Test test);
   void AppendElementKey(char* b, int32_t key);
-  // A numbered contribution takes over the numbered line its element had before this rebuild when no
-  // contribution has taken that line yet (its element list is empty), whatever its keys: the line
-  // becomes the contribution (texts, colours, keys, sizes, quantity, number) and keeps its id and the
-  // discount the user gave it (a percentage taken again of a changed price).
+  // A numbered contribution takes the place and id of the numbered line its element had before this
+  // rebuild when no contribution has taken that line yet (its element list is empty), whatever its
+  // keys: the line becomes the contribution, so a selection of it stays.
   bool TakeOverOwnLine(char* n, const LineRefs& nRefs);
   // What a contribution in `n` gets as a line of its own: its element in the list, the table's
   // catalogue when it names none, the element's line text and the catalogue's identifier.
@@ -412,22 +409,6 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // unit, else the catalogue's that the contribution carries (any other line: the latter). A typed
   // text equal to the catalogue's is none, and is dropped: the text follows the unit's finish again.
   Vcon::WString OwnLineText(char* n, const LineRefs& refs);
-  // The unit's typed text of an own line (empty for any other line).
-  Vcon::WString TypedText(char* b, const LineRefs& refs);
-  // The text the user typed on the plan's line in `b`: a unit's own line's is its unit's (TypedText);
-  // a set's line's is its own text unless the catalogue gives it; any other line has none.
-  Vcon::WString KeptText(char* b);
-  // A contribution merged into line `r`: an own line shows the contribution's typed text, and the
-  // catalogue's again where the user emptied it.
-  void MergeOwnText(char* r, const LineRefs& rRefs, char* n, const LineRefs& nRefs);
-  // The discount of `element`'s own line, as the element keeps it while out of the plan (nothing
-  // kept when it has no own line).
-  KeptLineDiscount OwnLineDiscount(zelvproElement* element);
-  // The discount the element of the own line in `n` kept while out of the plan; the element keeps it
-  // no longer (a later new line of the unit, a finish painted on it say, starts without it).
-  KeptLineDiscount TakeBackDiscount(char* n, const LineRefs& nRefs);
-  // Writes `back` on the new line in `n`: a percentage is taken again of a price that changed.
-  void GiveBackDiscount(char* n, const KeptLineDiscount& back);
   // Whether the plan's line in `b` carries a discount amount or percentage.
   bool HasOwnDiscount(char* b);
   // Whether a plan line stored with the document carries something of the user's: a discount, or
@@ -440,34 +421,13 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // What a kept line gives the contribution that claims it: its discount, for a new line.
   struct KeptEdits {
     bool found = false;
-    ppMoney discount;
-    float percent = 0.0f;
+    KeptLineDiscount discount;
   };
-  // ---- Sets set aside while broken (zelvproCalculatorFilMerge.cpp). A set's line carries what the
-  // user typed on it; a build that does not form the set (a unit of it deleted or painted) drops the
-  // line, and its edits wait, by what identifies the set, for the set to form again.
-  // Catalogue identifier, the set's unit, its finish (colour id) and its tag.
-  using SetKey = std::tuple<int32_t, int32_t, int32_t, int32_t>;
-  SetKey SetKeyOf(char* b);
-  // A copy of the plan's line in `b` as a save keeps it (an owned record buffer): 0 pieces, its text
-  // the typed one (KeptText), no elements.
-  char* EditsCopy(char* b);
-  // Keeps a copy of the set line in `b` aside (replacing one kept for the same set), with 0 pieces.
-  void SetAsideSetLine(char* b);
-  // A new set line in `n` takes the discount (a percentage of its price now) and the text of the
-  // line set aside for its set, which is then forgotten.
-  void ClaimSetAside(char* n);
-  // The units of the lines at `positions` whose every piece went into sets: a discount on such a
-  // unit's own line is kept with the unit (as while it is out of the plan) until it stands alone. A
-  // copy of each such line that carries edits waits in joinedAside_ for a save until the next build.
-  void KeepJoinedUnitsDiscounts(const std::vector<int32_t>& positions);
-  // Drops the copies of the last build's joined units' lines.
-  void ForgetJoinedAside();
-  // A discount kept with each unit the line in `b` lists (see KeptLineDiscount).
-  void KeepDiscountWithUnits(char* b);
-  // The first kept line with the keys and number of the contribution in `n`, or for a numbered unit's
-  // own line the kept line of its number and top-view record: its typed text becomes the unit's, and
-  // its discount is answered. A kept line serves as many pieces as it held, then is forgotten.
+  // Plans saved before units were named: the first kept line with the keys and number of the
+  // contribution in `n`, or for a numbered unit's own line the kept line of its number and top-view
+  // record, or for a unit's own line the line an earlier version made for a unit no packet took (no
+  // number, no top-view record, its unit, finish and tag): its typed text becomes the unit's, and its
+  // discount is answered. A kept line serves as many pieces as it held, then is forgotten.
   KeptEdits ClaimKeptEdits(char* n, const LineRefs& nRefs, bool byArticle);
   // Claims the kept line at `index` for the contribution in `n` (see ClaimKeptEdits).
   KeptEdits TakeKeptEdits(size_t index, char* n, const LineRefs& nRefs);
@@ -477,6 +437,55 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // text option. Read from the catalogue database the line names; a line whose records cannot be
   // read holds the user's text.
   bool IsStoredCatalogueText(char* k);
+
+  // ---- What the user typed on the plan's lines (zelvproCalculatorFilEdits.cpp). One store: a unit's
+  // text and discount live on the unit (its LineText and LineDiscountKept), a formed set's in
+  // setEdits_ by its set. One rule: a line shows what its units, or its set, hold (ShowEdits), and
+  // what is typed on a line is written to each of them (HoldEdits).
+  // The text and discount a unit or a set holds; `typed` false: the line's own (an included line's).
+  struct LineEdits {
+    bool typed = false;
+    Vcon::WString text;  // empty: the catalogue's
+    KeptLineDiscount discount;
+  };
+  // Catalogue identifier, the set's unit, its finish (colour id) and its tag.
+  using SetKey = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+  SetKey SetKeyOf(char* b);
+  // A set's edits, kept while a unit of the set exists (in the plan, or taken out and held by Undo).
+  struct SetEdits {
+    LineEdits edits;
+    std::vector<zelvproElement*> units;  // not owned; ElementGone takes a unit out
+  };
+  // What the line in `b` (with `refs`) shows of the user's: its unit's, for a unit's own line (the
+  // element's own discount where nothing was typed); its set's, for a set's line.
+  LineEdits LineEditsOf(char* b, const LineRefs& refs);
+  // Writes LineEditsOf onto the line in `b`, the percentage taken of the line's price; a text held
+  // empty gives `catalogue`.
+  void ShowEdits(char* b, const LineRefs& refs, const Vcon::WString& catalogue);
+  // The line in `b` was typed on: its `text` and `discount`, as it now shows them, go to each unit it
+  // lists, or to its set. A set's text that is the catalogue's is none.
+  void HoldEdits(char* b, const LineRefs& refs, bool text, bool discount);
+  // Whether two units' lines may be one: they show the same text and discount.
+  bool SameEdits(zelvproElement* a, zelvproElement* b);
+  // The one place a percentage follows a changed price: the amount `discount` comes to at `price`.
+  static ppMoney DiscountAt(const KeptLineDiscount& discount, const ppMoney& price);
+  // The name a save gives `element`: its save id, the id its record has in the file (the save numbers
+  // the plan just before it packs the lines), which an open finds again as the element's file id;
+  // without one (no layer palette), minus one less its `place` among the units in the plan that
+  // added lines since the rebuild began (the plan's order, which an open keeps).
+  static int32_t UnitName(zelvproElement* element, int32_t place);
+  // A unit adding its line: what an open brought for it by its name becomes its own.
+  void TakePendingEdits(zelvproElement* element);
+  // The units of each set with edits that the plan now holds, from the lines of `db` (its tree
+  // telling units' families), join the set's; a set with no unit left forgets its edits.
+  void FindSetUnits(zelvDatabase& db, const CalculatorPacketTree& tree);
+  void ForgetSetsWithoutUnits();
+  // The save's records of the units' and sets' edits (see PackUserLines).
+  void PackUnitEdits(ppEmbeddedData& into);
+  void PackSetEdits(ppEmbeddedData& into);
+  // Reads a record PackUnitEdits or PackSetEdits wrote; false for any other.
+  bool ReadEditsRecord(ppEmbeddedData& from, int32_t i);
+  void ForgetPendingEdits();
 
   // ---- Building (zelvproCalculatorFilBuild.cpp).
   // One entry of a rearranged list: an existing line by its position, or a new packed record
@@ -522,8 +531,6 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   void DatabaseChanged();
   void TagChanged(const ppParameter& value, int32_t tagBefore);
   void OrderNumberChanged(const ppParameter& value, const Vcon::WString& articleBefore);
-  // A text written on a unit's own line becomes the line text of every unit the line stands for.
-  void TextTyped();
   // The catalogue database of identifier `id`, or null.
   static zelvDatabase* FindDatabase(int32_t id);
   static zelvproTagFil* TagTable();
@@ -564,12 +571,14 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::unordered_multimap<int32_t, size_t> keptByNumber_;  // numbered units' own lines, taken or not
   // Kept lines an earlier version made for units no packet took, by unit, colour and tag.
   std::multimap<std::tuple<int32_t, int32_t, int32_t>, size_t> keptLeftOver_;
-  // The lines of sets set aside while broken (owned record buffers), by set.
-  std::map<SetKey, char*> setsAside_;
-  // The own lines, as the last build left them, of the units in sets whose lines carry edits (owned
-  // record buffers, see EditsCopy). A save writes them: the unit holds its text and discount only
-  // while the program runs, and an open gives them back to it by its number and top-view record
-  // (ClaimKeptEdits), whereupon the build keeps them with it again while it stays in a set.
-  std::vector<char*> joinedAside_;
+  // The edits of the sets, by set.
+  std::map<SetKey, SetEdits> setEdits_;
+  // The units that added lines since the rebuild began, in order, and their places (see UnitName).
+  std::vector<zelvproElement*> unitOrder_;
+  std::unordered_map<const zelvproElement*, int32_t> unitPlace_;
+  // Records of units' edits an open brought (owned record buffers), and by unit name the record each
+  // named unit takes.
+  std::vector<char*> pendingLines_;
+  std::unordered_map<int32_t, size_t> pendingByName_;
   CalculationCatalogViews views_;
 };

@@ -185,13 +185,8 @@ void zelvproCalculatorFil::RemoveLinesOfType(int32_t type) {
 void zelvproCalculatorFil::DeleteNonPositiveItemLines() {
   // A quantity below 0 (typed into an element) counts as none: such a line is gone before the sums,
   // or the Total would hold an amount no visible line carries.
-  RemoveLinesWhere([&](char* b) {
-    if (!IsElementLine(Long(b, kType)) || Quantity(b, kPieces).ToDouble() > 0.0) return false;
-    // A set that did not form this time (a unit of it deleted or painted) may form again: what the
-    // user typed on its line waits for it.
-    if (IsSetLine(b) && CarriesEdits(b)) SetAsideSetLine(b);
-    return true;
-  });
+  RemoveLinesWhere(
+      [&](char* b) { return IsElementLine(Long(b, kType)) && Quantity(b, kPieces).ToDouble() <= 0.0; });
 }
 
 void zelvproCalculatorFil::RemoveEmptyItemLines() {
@@ -398,8 +393,6 @@ void zelvproCalculatorFil::SetKeysAndSort() {
 
 void zelvproCalculatorFil::BuildPacketLines() {
   ClearMissingCounts();
-  // Which units are in sets is decided again below.
-  ForgetJoinedAside();
   std::vector<zelvDatabase*> databases;
   for (int32_t i = 0; i < GetRecordCount(); ++i) {
     ReadRecordAt(i, scratch_);
@@ -412,7 +405,7 @@ void zelvproCalculatorFil::BuildPacketLines() {
     for (zelvDatabase* db : databases) {
       if (db->PacketFile().GetRecordCount() == 0) continue;
       CalculatorPacketTree tree(*db);
-      std::vector<int32_t> given;  // the lines that gave pieces to the tree
+      FindSetUnits(*db, tree);
       for (int32_t i = 0; i < GetRecordCount(); ++i) {
         ReadRecordAt(i, b);
         if (BufferRefs(b).db != db) continue;
@@ -423,16 +416,13 @@ void zelvproCalculatorFil::BuildPacketLines() {
           SetQuantity(b, kPieces, DecimalNumber(0.0, 0));
           if (Long(b, kRecordId) == 0) SetLong(b, kRecordId, NewLineId());
         } else {
-          const DecimalNumber before = Quantity(b, kPieces);
           // A unit whose line the user typed on is the one a set leaves out, where one is left out.
           tree.AddLine(*this, i, b, CarriesEdits(b));
-          if (Quantity(b, kPieces) < before) given.push_back(i);
         }
         WriteRecordAt(i, b);
       }
       tree.Resolve();
       tree.Emit(*this);
-      KeepJoinedUnitsDiscounts(given);
     }
   } catch (...) {
     ForgetBuffer(b);
@@ -441,6 +431,8 @@ void zelvproCalculatorFil::BuildPacketLines() {
   }
   ForgetBuffer(b);
   DisposeRecordBuffer(b);
+  // A set none of whose units is left (in the plan, or held by Undo) forgets what was typed on it.
+  ForgetSetsWithoutUnits();
   unsaved_ = true;
 }
 
@@ -605,6 +597,9 @@ void zelvproCalculatorFil::BuildLines() {
 
 void zelvproCalculatorFil::DeleteAllLines() {
   BeginAccess();
+  // No unit has a line now; the next rebuild names them again.
+  unitOrder_.clear();
+  unitPlace_.clear();
   Rearrange({});
   SaveToBlob();
 }

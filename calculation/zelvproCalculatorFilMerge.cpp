@@ -37,11 +37,6 @@ class Digest {
   uint64_t value_ = 0xcbf29ce484222325ULL;
 };
 
-// The discount amount a percentage takes of `price` (a negative percentage gives a negative amount).
-ppMoney PercentOf(const ppMoney& price, float percent) {
-  return price.MultipliedByFloatValue(ppFloat(percent)).DividedByInt(100);
-}
-
 // Money written as its raw amount: the field's own write goes through text and may round.
 void PutMoney(ppDatafile& file, char* b, const char* field, ppMoney amount) {
   RecordField(file, field).SetMoneyRaw(b, amount.Raw());
@@ -189,15 +184,29 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   const bool separate = element != nullptr && element->SeparateLine();
   const bool numbered = Long(n, kNumber) != 0;
   const bool byArticle = MergeByArticle();
-  // Before any matching: a unit's text kept with the document decides which line it may share.
+  const bool own = IsOwnLine(n, nRefs);
+  // The contribution's text is the catalogue's; the line may show the one typed instead.
+  const Vcon::WString catalogue = Wide(n, kText);
+  if (element != nullptr) TakePendingEdits(element);
+  // A plan saved before units were named: the line kept by its keys. A unit's own line's edits become
+  // the unit's before any matching, as they decide which line it may share.
   const KeptEdits kept = ClaimKeptEdits(n, nRefs, byArticle);
-  // A unit back in the plan: the discount its own line had when the unit left, for a line made anew.
-  const KeptLineDiscount back = TakeBackDiscount(n, nRefs);
+  if (kept.found && own) element->KeepLineDiscount(kept.discount);
   bool added = false;
 
-  auto finish = [&](int32_t i) {
+  auto merged = [&](int32_t i) {
+    // A line no unit has added to in this rebuild becomes the contribution's unit's line.
+    if (element != nullptr && ElementKeys(scratch_).empty()) BufferRefs(scratch_).element = element;
+    ShowEdits(scratch_, nRefs, catalogue);
+    AppendElementKey(scratch_, ElementKey(element));
     WriteRecordAt(i, scratch_);
     unsaved_ = true;
+    added = true;
+  };
+  // Lines of units are one only where their units hold the same edits; a line no unit has added to
+  // in this rebuild yet is free for any.
+  auto editsMatch = [&](char* r, const LineRefs& rRefs) {
+    return !own || !IsOwnLine(r, rRefs) || ElementKeys(r).empty() || SameEdits(rRefs.element, element);
   };
 
   if (separate) {
@@ -205,10 +214,12 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
         FirstLine(Index().OwnedBy(element), [&](char* r) { return BufferRefs(r).element == element; });
     if (i >= 0) {
       SetQuantity(n, kPieces, element->ElementQuantity());
-      SetWide(n, kText, OwnLineText(n, nRefs));
-      // The contribution rewrites the line, but the discount the line was given stays with it.
-      PutMoney(*this, n, "discount", Money(scratch_, kDiscount));
-      ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(Percent(scratch_)), n);
+      if (own) {
+        ShowEdits(n, nRefs, catalogue);
+      } else {
+        PutMoney(*this, n, "discount", Money(scratch_, kDiscount));
+        ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(Percent(scratch_)), n);
+      }
       // The line goes on listing its element, or taking the element out could not find it.
       const int32_t key = ElementKey(element);
       const std::vector<int32_t> listed = ElementKeys(n);
@@ -220,10 +231,9 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   } else if (byArticle) {
     const int32_t priceId = Long(n, kPriceId);
     if (priceId != 0 && !numbered) {
-      // Units the user gave different texts keep a line each.
       const int32_t i = FirstLine(Index().WithArticleKeys(ArticleKeysDigest(n)), [&](char* r) {
         const LineRefs& rRefs = BufferRefs(r);
-        return ArticleKeysEqual(r, rRefs, n, nRefs) && TypedText(r, rRefs) == TypedText(n, nRefs);
+        return ArticleKeysEqual(r, rRefs, n, nRefs) && editsMatch(r, rRefs);
       });
       if (i >= 0) {
         char* r = scratch_;
@@ -234,10 +244,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
         PutMoney(*this, r, "price", Money(n, kPrice));
         PutMoney(*this, r, "price2", Money(n, kPrice2));
         if (BufferRefs(r).db == nullptr) BufferRefs(r).db = nRefs.db;
-        MergeOwnText(r, BufferRefs(r), n, nRefs);
-        AppendElementKey(r, ElementKey(element));
-        finish(i);
-        added = true;
+        merged(i);
       }
     }
   } else if (!numbered) {
@@ -246,11 +253,10 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
     if (i >= 0) {
       char* r = scratch_;
       LineRefs& rRefs = BufferRefs(r);
-      // Units the user gave different texts differ as units of different finishes do.
-      const bool differs =
-          element != nullptr && rRefs.element != nullptr && Long(r, kTopViewId) != 0 &&
-          Long(n, kTopViewId) != 0 &&
-          (TypedText(r, rRefs) != TypedText(n, nRefs) || rRefs.element->DiffersFromRecord(element));
+      // Units the user gave different texts or discounts differ as units of different finishes do.
+      const bool differs = element != nullptr && rRefs.element != nullptr && Long(r, kTopViewId) != 0 &&
+                           Long(n, kTopViewId) != 0 &&
+                           (!editsMatch(r, rRefs) || rRefs.element->DiffersFromRecord(element));
       if (!differs) {
         // The contribution's own quantity: a unit priced by the metre adds its length, not a piece.
         DecimalNumber pieces = Quantity(r, kPieces);
@@ -258,10 +264,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
         SetQuantity(r, kPieces, pieces);
         SetLong(r, kMissing, Long(r, kMissing) + Long(n, kMissing));
         if (rRefs.db == nullptr) rRefs.db = nRefs.db;
-        MergeOwnText(r, rRefs, n, nRefs);
-        AppendElementKey(r, ElementKey(element));
-        finish(i);
-        added = true;
+        merged(i);
       }
     }
   }
@@ -271,18 +274,17 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   // A new line.
   if (separate) SetQuantity(n, kPieces, element->ElementQuantity());
   FinishNewLine(n, BufferRefs(buffer));
-  if (element != nullptr) {
-    PutMoney(*this, n, "discount", element->DiscountAmount());
-    const float percent = float(element->DiscountPercent());
-    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(percent), n);
-    if (percent != 0.0f) PutMoney(*this, n, "discount", PercentOf(Money(n, kPrice), percent));
+  if (own || (element == nullptr && IsSetLine(n))) {
+    ShowEdits(n, nRefs, catalogue);
+  } else if (element != nullptr) {
+    // An included line takes the element's own discount, or what a plan saved before kept for it.
+    const KeptLineDiscount discount =
+        kept.found
+            ? kept.discount
+            : KeptLineDiscount{true, element->DiscountAmount(), float(element->DiscountPercent()), ppMoney()};
+    PutMoney(*this, n, "discount", DiscountAt(discount, Money(n, kPrice)));
+    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(discount.percent), n);
   }
-  if (kept.found) {
-    PutMoney(*this, n, "discount", kept.discount);
-    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(kept.percent), n);
-  }
-  if (back.kept) GiveBackDiscount(n, back);
-  if (element == nullptr && !setsAside_.empty() && IsSetLine(n)) ClaimSetAside(n);
   InsertRecordAt(-1, buffer);
   unsaved_ = true;
 }
@@ -298,23 +300,9 @@ bool zelvproCalculatorFil::IsOwnLine(char* b, const LineRefs& refs) {
   return refs.element != nullptr && IsElementLineType(Long(b, kType)) && Long(b, kTopViewId) != 0;
 }
 
-Vcon::WString zelvproCalculatorFil::TypedText(char* b, const LineRefs& refs) {
-  return IsOwnLine(b, refs) ? refs.element->LineText() : Vcon::WString();
-}
-
 bool zelvproCalculatorFil::IsSetLine(char* b) {
   return packetField_ >= 0 && Long(b, packetField_) != 0 && IsElementLineType(Long(b, kType));
 }
-
-Vcon::WString zelvproCalculatorFil::KeptText(char* b) {
-  if (!IsSetLine(b)) return TypedText(b, BufferRefs(b));
-  // A set's line has no unit to hold its text: the text typed on it stays on the line, where every
-  // rebuild that forms the set again merges into it.
-  const Vcon::WString text = Wide(b, kText);
-  return text.empty() || IsStoredCatalogueText(b) ? Vcon::WString() : text;
-}
-
-bool zelvproCalculatorFil::CarriesEdits(char* b) { return HasOwnDiscount(b) || !KeptText(b).empty(); }
 
 Vcon::WString zelvproCalculatorFil::OwnLineText(char* n, const LineRefs& refs) {
   const Vcon::WString catalogue = Wide(n, kText);
@@ -322,12 +310,6 @@ Vcon::WString zelvproCalculatorFil::OwnLineText(char* n, const LineRefs& refs) {
   zelvproElement* element = refs.element;
   if (element->LineText() == catalogue) element->SetLineText(Vcon::WString());
   return element->LineText().empty() ? catalogue : element->LineText();
-}
-
-void zelvproCalculatorFil::MergeOwnText(char* r, const LineRefs& rRefs, char* n, const LineRefs& nRefs) {
-  if (!IsOwnLine(r, rRefs) || !IsOwnLine(n, nRefs)) return;
-  const Vcon::WString text = OwnLineText(n, nRefs);
-  if (!nRefs.element->LineText().empty() || Wide(r, kText).empty()) SetWide(r, kText, text);
 }
 
 bool zelvproCalculatorFil::TakeOverOwnLine(char* n, const LineRefs& nRefs) {
@@ -340,61 +322,25 @@ bool zelvproCalculatorFil::TakeOverOwnLine(char* n, const LineRefs& nRefs) {
            ElementKeys(r).empty();
   });
   if (i < 0) return false;
-  // The contribution replaces the line, texts, keys and quantity alike; the line keeps its id and the
-  // discount the user gave it. A percentage follows a new price, as a price written on the line does.
-  char* r = scratch_;
-  const ppMoney oldPrice = Money(r, kPrice), newPrice = Money(n, kPrice);
-  const float percent = Percent(r);
-  ppMoney discount = Money(r, kDiscount);
-  if (percent != 0.0f && newPrice.Raw() != oldPrice.Raw() && !newPrice.IsNull())
-    discount = PercentOf(newPrice, percent);
-  SetLong(n, kRecordId, Long(r, kRecordId));
-  PutMoney(*this, n, "discount", discount);
-  ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(percent), n);
+  const Vcon::WString catalogue = Wide(n, kText);
+  SetLong(n, kRecordId, Long(scratch_, kRecordId));
   FinishNewLine(n, BufferRefs(n));
+  ShowEdits(n, nRefs, catalogue);
   ComputeTotals(n);
   WriteRecordAt(i, n);
   unsaved_ = true;
   return true;
 }
 
-// ---- discounts kept with a unit out of the plan ------------------------------------------------
+// ---- removing a unit that leaves the plan -------------------------------------------------------
 
 void zelvproCalculatorFil::TakeOutElement(zelvproElement* element) {
-  if (element != nullptr) element->KeepLineDiscount(OwnLineDiscount(element));
+  // Out of the plan, the unit has no place in it that a save could name; put back, it takes the last.
+  if (const auto placed = unitPlace_.find(element); placed != unitPlace_.end()) {
+    unitOrder_[size_t(placed->second)] = nullptr;
+    unitPlace_.erase(placed);
+  }
   RemoveElementLines(element);
-}
-
-KeptLineDiscount zelvproCalculatorFil::OwnLineDiscount(zelvproElement* element) {
-  const int32_t key = refs_.FindKey(element);
-  if (key == 0) return {};
-  // Any unit's own line that lists the element is the element's own: its contribution merged there.
-  // The line's element is not asked, as it may be another unit of the line that is gone.
-  static const std::vector<int32_t> kNoLines;
-  const int32_t i = FirstLine(plainWalk_ ? kNoLines : Index().Listing(key), [&](char* r) {
-    if (!IsElementLineType(Long(r, kType)) || Long(r, kTopViewId) == 0) return false;
-    const std::vector<int32_t> listed = ElementKeys(r);
-    return std::find(listed.begin(), listed.end(), key) != listed.end();
-  });
-  if (i < 0) return {};
-  const ppMoney amount = Money(scratch_, kDiscount);
-  return {true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, Percent(scratch_), Money(scratch_, kPrice)};
-}
-
-KeptLineDiscount zelvproCalculatorFil::TakeBackDiscount(char* n, const LineRefs& nRefs) {
-  if (!IsOwnLine(n, nRefs)) return {};
-  const KeptLineDiscount back = nRefs.element->LineDiscountKept();
-  nRefs.element->KeepLineDiscount({});
-  return back;
-}
-
-void zelvproCalculatorFil::GiveBackDiscount(char* n, const KeptLineDiscount& back) {
-  ppMoney discount = back.amount;
-  const ppMoney price = Money(n, kPrice);
-  if (back.percent != 0.0f && !price.IsNull() && price.Raw() != back.price.Raw())
-    discount = PercentOf(price, back.percent);
-  PutMoney(*this, n, "discount", discount);
-  ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(back.percent), n);
 }
 
 // ---- discounts kept with the document ----------------------------------------------------------
@@ -427,27 +373,6 @@ void zelvproCalculatorFil::KeepDiscount(char* line) {
                           kept_.size() - 1);
 }
 
-void zelvproCalculatorFil::ClaimLeftOverEdits(int32_t i) {
-  if (keptLeftOver_.empty()) return;
-  char* n = scratch_;
-  ReadRecordAt(i, n);
-  const LineRefs nRefs = BufferRefs(n);
-  if (!IsOwnLine(n, nRefs)) return;
-  const auto [from, to] =
-      keptLeftOver_.equal_range(std::tuple(Long(n, kUnitId), Long(n, kColorId), Long(n, kTag)));
-  for (auto it = from; it != to; ++it) {
-    char* k = kept_[it->second];
-    if (k == nullptr || FindDatabase(Long(k, kDatabaseId)) != nRefs.db) continue;
-    const KeptEdits edits = TakeKeptEdits(it->second, n, nRefs);
-    PutMoney(*this, n, "discount", edits.discount);
-    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(edits.percent), n);
-    SetWide(n, kText, OwnLineText(n, nRefs));
-    WriteRecordAt(i, n);
-    unsaved_ = true;
-    return;
-  }
-}
-
 zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::ClaimKeptEdits(char* n, const LineRefs& nRefs,
                                                                      bool byArticle) {
   if (keptByKeys_.empty() || !IsElementLineType(Long(n, kType))) return {};
@@ -478,13 +403,24 @@ zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::ClaimKeptEdits(char* n, co
   // finish was painted on the unit and before the list was built again, so that the line kept with
   // the document names the finish the unit had before.
   const int32_t number = Long(n, kNumber);
-  if (number == 0 || !IsOwnLine(n, nRefs)) return {};
+  if (!IsOwnLine(n, nRefs)) return {};
   const auto [first, last] = keptByNumber_.equal_range(number);
-  for (auto it = first; it != last; ++it) {
+  for (auto it = first; number != 0 && it != last; ++it) {
     char* k = kept_[it->second];
     if (k == nullptr || Long(k, kTopViewId) != Long(n, kTopViewId) ||
         FindDatabase(Long(k, kDatabaseId)) != nRefs.db)
       continue;
+    return TakeKeptEdits(it->second, n, nRefs);
+  }
+  // Before units left out of every packet kept their own lines, such a unit's piece had a line made
+  // for it from nothing, of its unit, finish and tag: the first such unit to add its line takes it,
+  // and what it then holds makes it the one a packet leaves out.
+  const auto [from2, to2] =
+      keptLeftOver_.equal_range(std::tuple(Long(n, kUnitId), Long(n, kColorId), Long(n, kTag)));
+  for (auto it = from2; it != to2; ++it) {
+    assert(it->second < kept_.size() && "a left-over line of a plan that is no longer open");
+    char* k = kept_[it->second];
+    if (k == nullptr || FindDatabase(Long(k, kDatabaseId)) != nRefs.db) continue;
     return TakeKeptEdits(it->second, n, nRefs);
   }
   return {};
@@ -493,11 +429,13 @@ zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::ClaimKeptEdits(char* n, co
 zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::TakeKeptEdits(size_t index, char* n,
                                                                     const LineRefs& nRefs) {
   char* k = kept_[index];
-  KeptEdits edits{true, Money(k, kDiscount), Percent(k)};
-  // A percentage follows a price that is no longer the kept line's, as on a line in the list.
-  const ppMoney price = Money(n, kPrice);
-  if (edits.percent != 0.0f && !price.IsNull() && price.Raw() != Money(k, kPrice).Raw())
-    edits.discount = PercentOf(price, edits.percent);
+  KeptEdits edits;
+  edits.found = true;
+  // What the line shows of it follows the price the unit has now (see DiscountAt).
+  if (HasOwnDiscount(k)) {
+    const ppMoney amount = Money(k, kDiscount);
+    edits.discount = {true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, Percent(k), Money(k, kPrice)};
+  }
   // A stored text is the user's (see PackUserLines), unless it is the catalogue's: the one the line
   // shows now, or the one of the line as it was stored (a plan saved before typed texts were kept
   // holds the text of its line's last build, which may name a finish the unit no longer has).
@@ -545,90 +483,9 @@ bool zelvproCalculatorFil::IsStoredCatalogueText(char* k) {
   return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
 }
 
-// ---- the edits of a unit in a set, and of a broken set ------------------------------------------
-
-void zelvproCalculatorFil::KeepDiscountWithUnits(char* b) {
-  const ppMoney amount = Money(b, kDiscount);
-  const KeptLineDiscount discount{true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, Percent(b),
-                                  Money(b, kPrice)};
-  for (int32_t key : ElementKeys(b))
-    if (zelvproElement* element = ElementOfKey(key)) element->KeepLineDiscount(discount);
-}
-
-void zelvproCalculatorFil::KeepJoinedUnitsDiscounts(const std::vector<int32_t>& positions) {
-  for (int32_t i : positions) {
-    ReadRecordAt(i, scratch_);
-    if (Quantity(scratch_, kPieces) > DecimalNumber(0.0, 0) || !IsOwnLine(scratch_, BufferRefs(scratch_)) ||
-        !CarriesEdits(scratch_))
-      continue;
-    joinedAside_.push_back(EditsCopy(scratch_));
-    if (HasOwnDiscount(scratch_)) KeepDiscountWithUnits(scratch_);
-  }
-}
-
-void zelvproCalculatorFil::ForgetJoinedAside() {
-  for (char* line : joinedAside_) {
-    ForgetBuffer(line);
-    DisposeRecordBuffer(line);
-  }
-  joinedAside_.clear();
-}
-
-zelvproCalculatorFil::SetKey zelvproCalculatorFil::SetKeyOf(char* b) {
-  return SetKey(Long(b, kDatabaseId), Long(b, kUnitId), Long(b, kColorId), Long(b, kTag));
-}
-
-char* zelvproCalculatorFil::EditsCopy(char* b) {
-  // Read from the line itself: the copy has no unit to answer a unit's typed text.
-  const Vcon::WString typed = KeptText(b);
-  // A copy of its own, through the packed form: the line's variable parts are not shared.
-  Handle packed = PackNew(b);
-  char* line = NewRecordBuffer();
-  UnpackRecord(line, packed);
-  MemDispose(packed);
-  SetQuantity(line, kPieces, DecimalNumber(0.0, 0));
-  SetWide(line, kText, typed);
-  if (Handle list = RecordField(*this, "elements").Data(line)) MemSetSize(list, 0);
-  return line;
-}
-
-void zelvproCalculatorFil::SetAsideSetLine(char* b) {
-  char* line = EditsCopy(b);
-  char*& aside = setsAside_[SetKeyOf(line)];
-  if (aside != nullptr) {
-    ForgetBuffer(aside);
-    DisposeRecordBuffer(aside);
-  }
-  aside = line;
-}
-
-void zelvproCalculatorFil::ClaimSetAside(char* n) {
-  const auto found = setsAside_.find(SetKeyOf(n));
-  if (found == setsAside_.end()) return;
-  char* k = found->second;
-  // A percentage follows a price that is no longer the one the set had, as on a line in the list.
-  const float percent = Percent(k);
-  ppMoney discount = Money(k, kDiscount);
-  const ppMoney price = Money(n, kPrice);
-  if (percent != 0.0f && !price.IsNull() && price.Raw() != Money(k, kPrice).Raw())
-    discount = PercentOf(price, percent);
-  PutMoney(*this, n, "discount", discount.IsNull() ? ppMoney::FromRaw(0) : discount);
-  ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(percent), n);
-  const Vcon::WString text = Wide(k, kText);
-  if (!text.empty() && !IsStoredCatalogueText(k)) SetWide(n, kText, text);
-  ForgetBuffer(k);
-  DisposeRecordBuffer(k);
-  setsAside_.erase(found);
-}
-
 void zelvproCalculatorFil::ForgetKeptEdits() {
   ForgetKeptDiscounts();
-  ForgetJoinedAside();
-  for (auto& [key, line] : setsAside_) {
-    ForgetBuffer(line);
-    DisposeRecordBuffer(line);
-  }
-  setsAside_.clear();
+  setEdits_.clear();
 }
 
 void zelvproCalculatorFil::ForgetKeptDiscounts() {
@@ -642,6 +499,7 @@ void zelvproCalculatorFil::ForgetKeptDiscounts() {
   keptByKeys_.clear();
   keptByNumber_.clear();
   keptLeftOver_.clear();
+  ForgetPendingEdits();
 }
 
 // ---- removing --------------------------------------------------------------------------------
@@ -694,15 +552,14 @@ void zelvproCalculatorFil::RemoveElementLines(zelvproElement* element) {
 }
 
 void zelvproCalculatorFil::ResetElementLines() {
+  unitOrder_.clear();
+  unitPlace_.clear();
   const RecordField list(*this, "elements");
   bool changed = false;
   for (int32_t i = 0; i < GetRecordCount(); ++i) {
     ReadRecordAt(i, record_);
     Handle words = list.Data(record_);
     if (words == nullptr || MemGetSize(words) == 0) continue;
-    // Each unit takes its line's discount into the rebuild: a unit whose keys changed since (a finish
-    // painted on it, or its paint undone) makes a new line, which takes the discount back.
-    if (HasOwnDiscount(record_) && Long(record_, kTopViewId) != 0) KeepDiscountWithUnits(record_);
     MemSetSize(words, 0);
     SetQuantity(record_, kPieces, DecimalNumber(0.0, 0));
     WriteRecordAt(i, record_);
@@ -759,6 +616,17 @@ void zelvproCalculatorFil::ElementGone(zelvproElement* element) {
   if (element == nullptr) return;
   refs_.ForgetElement(element);
   index_.ForgetOwner(element);
+  if (const auto placed = unitPlace_.find(element); placed != unitPlace_.end()) {
+    unitOrder_[size_t(placed->second)] = nullptr;
+    unitPlace_.erase(placed);
+  }
+  // A set's edits last as long as a unit of the set does.
+  for (auto it = setEdits_.begin(); it != setEdits_.end();) {
+    std::vector<zelvproElement*>& units = it->second.units;
+    const size_t before = units.size();
+    units.erase(std::remove(units.begin(), units.end(), element), units.end());
+    it = before != 0 && units.empty() ? setEdits_.erase(it) : std::next(it);
+  }
   for (auto& [buffer, refs] : bufferRefs_) {
     if (refs.element == element) refs.element = nullptr;
   }

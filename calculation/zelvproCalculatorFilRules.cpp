@@ -116,6 +116,9 @@ void zelvproCalculatorFil::SetValue(int32_t index, const ppParameter& value) {
   }
   ppEmbeddedData::SetValue(index, *written);
   FollowUp(index, value, tagBefore, articleBefore);
+  // What is typed on a plan's line is its units' (or its set's): every rebuild shows it from there.
+  if (index == kText || index == kDiscount || index == kDiscountPercent || index == kPrice)
+    HoldEdits(record_, BufferRefs(nullptr), index == kText, index != kText);
   Commit();
   // The user's lines are saved with the document: a write that changed the line is unsaved work. A
   // field left without a change writes its value again, which changes nothing.
@@ -196,9 +199,6 @@ void zelvproCalculatorFil::FollowUp(int32_t index, const ppParameter& value, int
     case kOrderNumber:
       OrderNumberChanged(value, articleBefore);
       break;
-    case kText:
-      TextTyped();
-      break;
     default:
       break;
   }
@@ -231,18 +231,6 @@ void zelvproCalculatorFil::UnitChanged() {
     BaseWrite(kDiscount, ppParameter(PercentOf(Money(b, kPrice), percent)));
   // Here the discount is added once, not per piece.
   BaseWrite(kTotal, ppParameter(Money(b, kPrice) * AsAmount(Quantity(b, kPieces)) + Money(b, kDiscount)));
-}
-
-void zelvproCalculatorFil::TextTyped() {
-  char* b = record_;
-  const LineRefs& refs = BufferRefs(nullptr);
-  if (!IsOwnLine(b, refs)) return;
-  // Every rebuild makes the unit's line again from the catalogue: the text lives with the units the
-  // line stands for, and each rebuild puts it back. Empty gives the catalogue's text back.
-  const Vcon::WString typed = Wide(b, kText);
-  refs.element->SetLineText(typed);
-  for (int32_t key : ElementKeys(b))
-    if (zelvproElement* element = ElementOfKey(key)) element->SetLineText(typed);
 }
 
 void zelvproCalculatorFil::DatabaseChanged() {

@@ -14,6 +14,7 @@
 #include "catalogue/records/zelvproTopViewFil.h"
 #include "database/ppDatafile.h"
 #include "elements/base/ElementChildren.h"
+#include "elements/base/ElementFileIds.h"
 #include "elements/base/ElementGeometryCache.h"
 #include "elements/base/iElementHost.h"
 #include "elements/base/iScenePane.h"
@@ -83,6 +84,7 @@ void zelvproElement::ReadRecord(ppDatafile& module, int32_t topViewRecord) {
   dimensions = ppVector3(floatOf("dimensionsx"), floatOf("dimensionsy"), floatOf("dimensionsz"));
   height = floatOf("height");
   saveId = longOf("id");
+  NoteElementFileId(this, saveId);
   price = ppMoney::FromRaw(RecordField(module, "price").MoneyRaw(r));
   customPriceSet = RecordField(module, "customPrice").MoneyRaw(r) != 0;
   under = longOf("under");
@@ -142,6 +144,7 @@ zelvproElement::~zelvproElement() {
   DropCachedObject();
   // Last, after everything above that might still take the element out of the price list.
   if (!gKeptDiscounts.empty()) gKeptDiscounts.erase(this);
+  NoteElementFileId(this, 0);
 }
 
 const KeptLineDiscount& zelvproElement::LineDiscountKept() const {

@@ -16,16 +16,29 @@
 #include "elements/base/iApplicationSettings.h"
 #include "foundation/LocaleNumbers.h"
 #include "foundation/PosixPath.h"
+#include "foundation/PriceRounding.h"
+#include "foundation/iDocumentPriceSettings.h"
 
 namespace {
 
 using demotest::DemoCalculationTest;
 using Calc = zelvproCalculatorFil;
 
+// A document whose own price settings double every catalogue price.
+class DoubledPrices : public iDocumentPriceSettings {
+ public:
+  bool HasOwnPriceSettings() const override { return true; }
+  double ExchangeFactor() const override { return 2.0; }
+  double ProfitFactor() const override { return 1.0; }
+  uint32_t RoundingMode() const override { return 0; }
+  int64_t RoundingStepRaw() const override { return 0; }
+};
+
 class DemoLineEditsTest : public DemoCalculationTest {
  protected:
   void TearDown() override {
     SetPriceListTable(nullptr);
+    SetCurrentDocumentPriceSettings(nullptr);
     iApplicationSettings::Install(nullptr);  // a test's own settings, should it stop early
     DemoCalculationTest::TearDown();
   }
@@ -276,7 +289,8 @@ TEST_F(DemoLineEditsTest, ADiscountTypedOnAUnitsOwnLineStaysThroughRebuildsAndAS
   EXPECT_EQ(RecordField(stored, "type").Long(stored.GetRecordBuffer()), Calc::kTextLine);
   stored.ReadRecordAt(1, nullptr);
   EXPECT_EQ(RecordField(stored, "type").Long(stored.GetRecordBuffer()), Calc::kCalculationItem);
-  EXPECT_TRUE(RecordField(stored, "elements").Words(stored.GetRecordBuffer()).empty());
+  // It names the unit that holds its discount, by the unit's place in the plan (no save id here).
+  EXPECT_EQ(RecordField(stored, "elements").Words(stored.GetRecordBuffer()), std::vector<int32_t>{-3});
 
   // A kept discount whose unit is gone from the plan is dropped by the first rebuild.
   placed_.pop_back();
@@ -1122,9 +1136,20 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   PutBack();
   Lines();
   expectAll("deleted and undone");
-  SaveAndReopen({{"B60", 1}, {"AFR60", 0}, {"GRP", 0}, {"W40", 3}, {"W40", 4}, {"W40", 2}}, nullptr);
-  Lines();
-  expectAll("saved and opened again");
+  // Saved and opened twice: each unit's and the set's edits are kept once, so the second save is the
+  // size of the first.
+  std::vector<size_t> saved;
+  const auto packed = [&](Handle into) {
+    calc_->PackUserLines(into);
+    saved.push_back(size_t(MemGetSize(into)));
+  };
+  for (const char* step : {"saved and opened again", "saved and opened a second time"}) {
+    SaveAndReopen({{"B60", 1}, {"AFR60", 0}, {"GRP", 0}, {"W40", 3}, {"W40", 4}, {"W40", 2}}, nullptr,
+                  packed);
+    Lines();
+    expectAll(step);
+  }
+  EXPECT_EQ(saved[1], saved[0]) << "the second save keeps something twice";
 
   // A lone Wall unit 40 joined by a second: its line goes into the set's, its discount is not counted,
   // and both come back when it stands alone again.
@@ -1184,12 +1209,13 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   second->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
   Lines();
   const double broken = Total();
-  SaveAndReopen({{"W40", 3}, {"B60", 1}, {"W40", 2}}, "Midnight");
+  SaveAndReopen({{"B60", 1}, {"W40", 2}, {"W40", 3}}, nullptr);
+  placed_.back()->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
   Lines();
   expectLine(set, 0, "", "", -1);
   expectLine(w40, 2, "Lone cust", pct("-10"), 985.5);
   EXPECT_DOUBLE_EQ(Total(), broken) << "opened while broken";
-  placed_.front()->ApplyColorRecord(snow, db_.get(), -1);
+  placed_.back()->ApplyColorRecord(snow, db_.get(), -1);
   Lines();
   expectLine(set, 0, "Set cust B", pct("-5"), 1895.25);
   EXPECT_DOUBLE_EQ(Total(), b60Price + 1895.25) << "the paint undone after the reopen";
@@ -1197,10 +1223,204 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   // A text alone on the set's line is kept through a save and a reopen as its discount is.
   Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"");
   Lines();
-  SaveAndReopen({{"W40", 3}, {"B60", 1}, {"W40", 2}}, nullptr);
+  SaveAndReopen({{"B60", 1}, {"W40", 2}, {"W40", 3}}, nullptr);
   Lines();
   expectLine(set, 0, "Set cust B", Zero(), 1995.0);
   EXPECT_DOUBLE_EQ(Total(), b60Price + 1995.0);
+}
+
+// A lone Wall unit 40's text and discount stay with it while it is in a set, also when it is taken
+// out and put back without a rebuild (a Delete and its Undo with the list built before): its
+// partner deleted, it stands alone with them again.
+TEST_F(DemoLineEditsTest, AUnitInASetKeepsItsEditsThroughItsOwnDeleteUndone) {
+  const int32_t w40 = UnitId("VH-W40"), set = UnitId("VH-WS80");
+  zelvproTopViewElement& first = PlaceNumbered("W40", 1);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, w40, 1), "ttext", u"Lone cust");
+  Type(LineOf(Calc::kCalculationItem, w40, 1), "discountPct", u"-10");
+  Lines();
+  ASSERT_DOUBLE_EQ(Total(), 985.5);
+  zelvproTopViewElement& second = PlaceNumbered("W40", 2);
+  Lines();
+  ASSERT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, set, 0), "total"), 1995.0);
+  TakeOut(first);
+  PutBack();
+  TakeOut(second);
+  Lines();
+  const int32_t line = LineOf(Calc::kCalculationItem, w40, 1);
+  ASSERT_GE(line, 0);
+  EXPECT_EQ(Utf8(line), "Lone cust");
+  EXPECT_EQ(PercentShown(line), std::string("-10") + LocaleDecimalChar() + "00");
+  EXPECT_DOUBLE_EQ(Money(line, "total"), 985.5);
+  EXPECT_DOUBLE_EQ(Total(), 985.5);
+}
+
+// Two fridges of one article: the first's discount stays on it when it is painted the finish the
+// second already has (the two lines are not made one), and through the paint undone.
+TEST_F(DemoLineEditsTest, AnUnnumberedUnitPaintedLikeAnotherOfItsArticleKeepsItsOwnDiscount) {
+  const int32_t fridge = UnitId("VH-AFR60");
+  zelvproTopViewElement& first = Place("AFR60");
+  zelvproTopViewElement& second = Place("AFR60");
+  const int32_t before = first.GetColorRecordId(first.extraA);
+  second.ApplyColorRecord(ColourNamed("Sage"), db_.get(), -1);
+  Lines();
+  // The first fridge's line: the one of the finish it has.
+  const auto lineOf = [&](zelvproTopViewElement& unit) {
+    calc_->BeginAccess();
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, nullptr);
+      if (calc_->LineRefsAt(i).element == &unit && Long(calc_->GetRecordBuffer(), "unitID") == fridge)
+        return i;
+    }
+    return -1;
+  };
+  Type(lineOf(first), "discountPct", u"-10");
+  Lines();
+  ASSERT_DOUBLE_EQ(Money(lineOf(first), "total"), 5845.5);
+  const double typedTotal = Total();
+  first.ApplyColorRecord(ColourNamed("Sage"), db_.get(), -1);
+  Lines();
+  for (const char* step : {"painted like the second", "the paint undone"}) {
+    SCOPED_TRACE(step);
+    int32_t discounted = 0, whole = 0;
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, nullptr);
+      const char* b = calc_->GetRecordBuffer();
+      if (Long(b, "unitID") != fridge || Long(b, "type") != Calc::kCalculationItem) continue;
+      if (Money(i, "total") == 5845.5) ++discounted;
+      if (Money(i, "total") == 6495.0) ++whole;
+    }
+    EXPECT_EQ(discounted, 1);
+    EXPECT_EQ(whole, 1);
+    EXPECT_DOUBLE_EQ(Total(), typedTotal);
+    first.ApplyColorRecord(before, db_.get(), -1);
+    Lines();
+  }
+}
+
+// A set's text and discount follow its price when the price changes (a price factor set in the
+// preferences): the set's line shows them at once, the percentage of the new price.
+TEST_F(DemoLineEditsTest, ASetsEditsStayOnItsLineWhenItsPriceChanges) {
+  const int32_t set = UnitId("VH-WS80");
+  PlaceNumbered("W40", 1);
+  PlaceNumbered("W40", 2);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"Set cust");
+  Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
+  Lines();
+  ASSERT_DOUBLE_EQ(Total(), 1895.25);
+  const DoubledPrices doubled;
+  SetCurrentDocumentPriceSettings(&doubled);
+  Lines();
+  const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
+  const double price = Money(line, "price");
+  ASSERT_DOUBLE_EQ(price, 3990.0) << "the factor did not reach the set's price";
+  EXPECT_EQ(Utf8(line), "Set cust");
+  EXPECT_EQ(PercentShown(line), std::string("-5") + LocaleDecimalChar() + "00");
+  EXPECT_DOUBLE_EQ(Money(line, "total"), 3790.5);
+  EXPECT_DOUBLE_EQ(Total(), 3790.5);
+}
+
+// A set broken for good (both units deleted, the plan saved and opened again): what was typed on it
+// goes with it, and a set of the same units formed later shows the catalogue's text at its price.
+TEST_F(DemoLineEditsTest, ASetBrokenForGoodTakesItsEditsWithItAcrossASave) {
+  const int32_t set = UnitId("VH-WS80");
+  PlaceNumbered("B60", 1);
+  zelvproTopViewElement& a = PlaceNumbered("W40", 2);
+  zelvproTopViewElement& b = PlaceNumbered("W40", 3);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"Set cust");
+  Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
+  Lines();
+  TakeOut(a);
+  TakeOut(b);
+  Lines();
+  SaveAndReopen({{"B60", 1}}, nullptr);
+  out_.clear();  // the Undo history goes with the document
+  Lines();
+  SaveAndReopen({{"B60", 1}}, nullptr);
+  Lines();
+  PlaceNumbered("W40", 2);
+  PlaceNumbered("W40", 3);
+  Lines();
+  const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
+  ASSERT_GE(line, 0);
+  EXPECT_NE(Utf8(line), "Set cust");
+  EXPECT_EQ(PercentShown(line), Zero());
+  EXPECT_DOUBLE_EQ(Money(line, "total"), 1995.0);
+}
+
+// A set's line with only a text, then with only a discount, keeps it through a unit of the set
+// deleted and undone with the list built between; neither goes into the next plan's set.
+TEST_F(DemoLineEditsTest, ASetsTextAloneOrDiscountAloneComesBackAndStaysWithItsPlan) {
+  const int32_t set = UnitId("VH-WS80");
+  PlaceNumbered("W40", 1);
+  zelvproTopViewElement& second = PlaceNumbered("W40", 2);
+  Lines();
+  const std::string minus5 = std::string("-5") + LocaleDecimalChar() + "00";
+  const auto deleteAndUndo = [&] {
+    TakeOut(second);
+    Lines();
+    ASSERT_LT(LineOf(Calc::kCalculationItem, set, 0), 0);
+    PutBack();
+    Lines();
+  };
+  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"Set text only");
+  Lines();
+  deleteAndUndo();
+  EXPECT_EQ(Utf8(LineOf(Calc::kCalculationItem, set, 0)), "Set text only");
+  EXPECT_DOUBLE_EQ(Total(), 1995.0);
+  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"");
+  Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
+  Lines();
+  deleteAndUndo();
+  const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
+  EXPECT_NE(Utf8(line), "Set text only");
+  EXPECT_EQ(PercentShown(line), minus5);
+  EXPECT_DOUBLE_EQ(Total(), 1895.25);
+
+  // A new plan (its units made anew): its set has nothing typed.
+  placed_.clear();
+  calc_->DeleteAllLines();
+  PlaceNumbered("W40", 1);
+  PlaceNumbered("W40", 2);
+  Lines();
+  EXPECT_EQ(PercentShown(LineOf(Calc::kCalculationItem, set, 0)), Zero()) << "after New";
+  EXPECT_DOUBLE_EQ(Total(), 1995.0);
+}
+
+// A save names the units that hold edits, so that an open gives them to those units alone: a unit
+// deleted just before the save (no rebuild between) leaves nothing for a unit alike in every key; a
+// percentage comes back as the percentage of the price the catalogue gives when the plan is opened.
+TEST_F(DemoLineEditsTest, ASaveKeepsEachUnitsEditsForThatUnitAtTheCataloguesPriceWhenOpened) {
+  const int32_t w60 = UnitId("VH-W60");
+  PlaceNumbered("B60", 1);
+  zelvproTopViewElement& typedOn = Place("W60");
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, w60, 0), "discountPct", u"-10");
+  Lines();
+  Place("W60");
+  Lines();
+  TakeOut(typedOn);
+  SaveAndReopen({{"B60", 1}, {"W60", 0}}, nullptr);
+  Lines();
+  EXPECT_EQ(PercentShown(LineOf(Calc::kCalculationItem, w60, 0)), Zero()) << "the deleted unit's discount";
+  EXPECT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, w60, 0), "total"), 1295.0);
+
+  Type(LineOf(Calc::kCalculationItem, w60, 0), "discountPct", u"-10");
+  Lines();
+  Handle kept = nullptr;
+  Vcon_HandleManager::MemNew(&kept, 0);
+  calc_->PackUserLines(kept);
+  const DoubledPrices doubled;
+  SetCurrentDocumentPriceSettings(&doubled);
+  Reopen(kept, {{"B60", 1}, {"W60", 0}}, nullptr);
+  Lines();
+  const int32_t line = LineOf(Calc::kCalculationItem, w60, 0);
+  const double price = Money(line, "price"), total = Money(line, "total");
+  MemDispose(kept);
+  ASSERT_DOUBLE_EQ(price, 2590.0);
+  EXPECT_DOUBLE_EQ(total, 2331.0) << "-10 % of the price when opened";
 }
 
 }  // namespace
