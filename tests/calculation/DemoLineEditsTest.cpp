@@ -4,6 +4,7 @@
 // own unit on its line and in the order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -1089,65 +1090,191 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
     EXPECT_DOUBLE_EQ(Money(line, "total"), total);
   };
 
-  const std::vector<std::pair<const char*, int32_t>> plan{{"B60", 1}, {"AFR60", 0}, {"GRP", 0},
-                                                          {"W40", 2}, {"W40", 3},   {"W40", 4}};
+  // The plan: each kind of line, the units placed in this order.
+  const int32_t hob = UnitId("VH-AHB60");
+  const std::vector<std::pair<const char*, int32_t>> plan{{"B60", 1}, {"AFR60", 0}, {"AFR60", 0}, {"GRP", 0},
+                                                          {"W40", 2}, {"W40", 3},   {"W40", 4},   {"AHB60", 0},
+                                                          {"B40", 5}};
   for (const auto& [name, number] : plan) PlaceNumbered(name, number);
+  // By place in `plan`, whatever order the plan holds them in; last, the hob seated in the Base unit 40.
+  std::vector<zelvproTopViewElement*> units;
+  for (const auto& unit : placed_) units.push_back(unit.get());
+  units.push_back(nullptr);
+  // The second fridge painted, and a hob seated in the Base unit 40 (the unit owns it and prices it).
+  const auto seat = [&] {
+    std::unique_ptr<zelvproTopViewElement> seated =
+        MakeOwned(*db_, RecordWith(db_->TopViewFile(), "Name", "AHB60"));
+    units[9] = seated.get();
+    units[8]->AddSubview(seated.release());
+  };
+  const auto furnish = [&] {
+    units[2]->ApplyColorRecord(ColourNamed("Sage"), db_.get(), -1);
+    seat();
+  };
+  units[2]->ApplyColorRecord(ColourNamed("Sage"), db_.get(), -1);
   Lines();
   ASSERT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, set, 0), "total"), 1995.0);
   ASSERT_DOUBLE_EQ(Money(LineOf(Calc::kCalculationItem, w40, 2), "total"), 1095.0) << "the first one alone";
+  // The line of a unit placed alone: the one that names it.
+  const auto lineOfUnit = [&](size_t place) {
+    calc_->BeginAccess();
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, nullptr);
+      if (calc_->LineRefsAt(i).element == units[place] &&
+          Long(calc_->GetRecordBuffer(), "type") == Calc::kCalculationItem)
+        return i;
+    }
+    return -1;
+  };
+  const std::string secondFridgeText = Utf8(lineOfUnit(2));
   const double items = Total();
   for (const Typed& t : {Typed{b60, 1, u"Base cust", u"-10"}, Typed{fridge, 0, u"Fridge cust", u"-10"},
                          Typed{island, 0, u"Island cust", u"-10"}, Typed{set, 0, u"Set cust A", u"-5"},
-                         Typed{w40, 2, u"Lone cust D", u"-10"}})
+                         Typed{w40, 2, u"Lone cust D", u"-10"}, Typed{hob, 0, u"Hob cust", u"-10"}})
     type(t);
   Lines();
+  seat();  // after the first hob's line is typed, so that the two hobs are never on one line
+  Lines();
+  Type(lineOfUnit(9), "ttext", u"Hob in base");
+  Type(lineOfUnit(9), "discountPct", u"-5");
+  Lines();
   const double b60Price = Money(LineOf(Calc::kCalculationItem, b60, 1), "price");
-  const double typedTotal = items - b60Price * 0.1 - 649.5 - 339.0 - 99.75 - 109.5;
-  const auto expectAll = [&](const char* step) {
-    SCOPED_TRACE(step);
-    expectLine(b60, 1, "Base cust", pct("-10"), b60Price * 0.9);
-    expectLine(fridge, 0, "Fridge cust", pct("-10"), 5845.5);
-    expectLine(island, 0, "Island cust", pct("-10"), 3051.0);
-    expectLine(set, 0, "Set cust A", pct("-5"), 1895.25);
-    expectLine(w40, 2, "Lone cust D", pct("-10"), 985.5);
-    EXPECT_DOUBLE_EQ(Total(), typedTotal);
+  const double hobPrice = Money(LineOf(Calc::kCalculationItem, hob, 0), "price");
+  ASSERT_GT(hobPrice, 0.0);
+  const double typedTotal = items - b60Price * 0.1 - 649.5 - 339.0 - 99.75 - 109.5 - hobPrice * 0.1 + hobPrice * 0.95;
+
+  // Each kind of line: where it is, and what it shows as typed, at the catalogue's prices.
+  struct Kind {
+    const char* name;
+    std::function<int32_t()> line;
+    std::string text, percent;
+    double total;
   };
-  expectAll("typed");
-
-  // Painted Sage, each unit's line is made anew and keeps what was typed on it; the paint undone, the
-  // lines are as they were.
+  const auto byUnit = [&](int32_t unit, int32_t number) {
+    return [&, unit, number] { return LineOf(Calc::kCalculationItem, unit, number); };
+  };
+  const auto byPlace = [&](size_t place) { return [&, place] { return lineOfUnit(place); }; };
+  const std::vector<Kind> kinds{
+      {"Base unit 60 No. 1", byUnit(b60, 1), "Base cust", pct("-10"), b60Price * 0.9},
+      {"fridge", byPlace(1), "Fridge cust", pct("-10"), 5845.5},
+      {"the other fridge of its article", byPlace(2), secondFridgeText, Zero(), 6495.0},
+      {"Island set", byUnit(island, 0), "Island cust", pct("-10"), 3051.0},
+      {"set of two Wall units 40", byUnit(set, 0), "Set cust A", pct("-5"), 1895.25},
+      {"the lone one of three", byUnit(w40, 2), "Lone cust D", pct("-10"), 985.5},
+      {"hob on a worktop", byPlace(7), "Hob cust", pct("-10"), hobPrice * 0.9},
+      {"hob in a base unit", byPlace(9), "Hob in base", pct("-5"), hobPrice * 0.95}};
+  // A step: what it does, and then each kind's line: '=' as typed, '2' as typed at twice the price,
+  // '-' none; and the list's Total.
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::string shown;
+    double total;
+  };
+  const DoubledPrices doubled;
+  const double b40Price = Money(LineOf(Calc::kCalculationItem, UnitId("VH-B40"), 5), "total");
+  float width = 0.0f, depth = 0.0f;
+  units[0]->GetOutlineSize(width, depth);
   std::vector<int32_t> finishes;
-  for (size_t k = 0; k < 3; ++k) {
-    finishes.push_back(placed_[k]->GetColorRecordId(placed_[k]->extraA));
-    placed_[k]->ApplyColorRecord(ColourNamed("Sage"), db_.get(), -1);
+  const auto paint = [&](bool sage) {
+    for (size_t k : {0, 1, 3}) {
+      if (sage) finishes.push_back(units[k]->GetColorRecordId(units[k]->extraA));
+      units[k]->ApplyColorRecord(sage ? ColourNamed("Sage") : finishes[k == 3 ? 2 : k], db_.get(), -1);
+    }
+    if (!sage) finishes.clear();
+  };
+  int32_t midnightW40 = 0;
+  const std::vector<Step> steps{
+      {"typed", [] {}, "========", typedTotal},
+      // Painted by plan: the fridge then has the other fridge's finish; the colour task's Undo and
+      // Redo set each unit's finish back and again.
+      {"painted Sage", [&] { paint(true); }, "========", typedTotal},
+      {"the paint undone", [&] { paint(false); }, "========", typedTotal},
+      {"the paint redone", [&] { paint(true); }, "========", typedTotal},
+      {"the paint undone again", [&] { paint(false); }, "========", typedTotal},
+      // Delete with the list built, Undo (appended at the plan's end) and Redo.
+      {"the fridge deleted", [&] { TakeOut(*units[1]); }, "=-======", typedTotal - 5845.5},
+      {"its delete undone", [&] { PutBack(); }, "========", typedTotal},
+      {"its delete redone", [&] { TakeOut(*units[1]); }, "=-======", typedTotal - 5845.5},
+      {"its delete undone again", [&] { PutBack(); }, "========", typedTotal},
+      {"the hob deleted", [&] { TakeOut(*units[7]); }, "======-=", typedTotal - hobPrice * 0.9},
+      {"the hob's delete undone", [&] { PutBack(); }, "========", typedTotal},
+      {"the base unit holding a hob deleted", [&] { TakeOut(*units[8]); }, "=======-",
+       typedTotal - hobPrice * 0.95 - b40Price},
+      {"the base unit's delete undone", [&] { PutBack(); }, "========", typedTotal},
+      // The Base unit 60 made narrower and its width given back.
+      {"a width changed", [&] { units[0]->ResizeTo(width * 0.75f, depth); }, "========", typedTotal},
+      {"the width given back", [&] { units[0]->ResizeTo(width, depth); }, "========", typedTotal},
+      // The lone one deleted and put back with no rebuild between, then built.
+      {"the lone one deleted and undone unbuilt", [&] {
+         TakeOut(*units[4]);
+         PutBack();
+       }, "========", typedTotal},
+      // A partner of the set deleted: the lone one joins the last, its own line not counted.
+      {"a partner in the set deleted", [&] { TakeOut(*units[6]); }, "=====-==", typedTotal - 985.5},
+      {"the partner's delete undone", [&] { PutBack(); }, "========", typedTotal},
+      // The set broken by a paint (the lone one forms it with the third) and formed again by its Undo.
+      {"the set broken",
+       [&] {
+         units[5]->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+         midnightW40 = 1;
+       },
+       "=====-==", 0.0},
+      {"the set formed again",
+       [&] { units[5]->ApplyColorRecord(units[6]->GetColorRecordId(units[6]->extraA), db_.get(), -1); },
+       "========", typedTotal},
+      // A price factor changed in the document's settings and back.
+      {"prices doubled", [&] { SetCurrentDocumentPriceSettings(&doubled); }, "22222222", 2 * typedTotal},
+      {"prices as the catalogue's", [&] { SetCurrentDocumentPriceSettings(nullptr); }, "========", typedTotal},
+  };
+  const auto expectKinds = [&](const char* step, const std::string& shown, double total) {
+    SCOPED_TRACE(step);
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      SCOPED_TRACE(kinds[k].name);
+      const int32_t line = kinds[k].line();
+      if (shown[k] == '-') {
+        EXPECT_LT(line, 0);
+        continue;
+      }
+      ASSERT_GE(line, 0);
+      EXPECT_EQ(Utf8(line), kinds[k].text);
+      EXPECT_EQ(PercentShown(line), kinds[k].percent);
+      EXPECT_DOUBLE_EQ(Money(line, "total"), kinds[k].total * (shown[k] == '2' ? 2 : 1));
+    }
+    EXPECT_DOUBLE_EQ(Total(), total);
+  };
+  for (const Step& step : steps) {
+    step.act();
+    Lines();
+    // The Wall unit painted away from the set is priced alone, at its own finish's price.
+    const double alone = midnightW40 != 0 ? Money(LineOf(Calc::kCalculationItem, w40, 3), "total") : 0.0;
+    expectKinds(step.name, step.shown, step.total != 0.0 ? step.total : typedTotal - 985.5 + alone);
+    midnightW40 = 0;
   }
-  Lines();
-  ASSERT_NE(placed_[2]->GetColorRecordId(placed_[2]->extraA), finishes[2]) << "the island is not painted";
-  expectAll("painted Sage");
-  for (size_t k = 0; k < 3; ++k) placed_[k]->ApplyColorRecord(finishes[k], db_.get(), -1);
-  Lines();
-  expectAll("the paint undone");
 
-  // The lone Wall unit deleted (the other two make the set) and its delete undone: it comes back at
-  // the end of the plan and is the one left out again.
-  TakeOut(*placed_[3]);
-  Lines();
-  EXPECT_DOUBLE_EQ(Total(), typedTotal - 985.5);
-  PutBack();
-  Lines();
-  expectAll("deleted and undone");
-  // Saved and opened twice: each unit's and the set's edits are kept once, so the second save is the
-  // size of the first.
+  // Saved and opened twice, in the order the steps left the plan: each unit's and the set's edits are
+  // kept once, so the second save is the size of the first.
+  std::vector<std::pair<const char*, int32_t>> order;
+  for (const auto& unit : placed_)
+    for (size_t k = 0; k < units.size(); ++k)
+      if (units[k] == unit.get()) order.push_back(plan[k]);
+  std::vector<size_t> placeInPlan;  // the place in `plan` of each unit, in the saved order
+  for (const auto& unit : placed_)
+    placeInPlan.push_back(size_t(std::find(units.begin(), units.end(), unit.get()) - units.begin()));
   std::vector<size_t> saved;
   const auto packed = [&](Handle into) {
     calc_->PackUserLines(into);
     saved.push_back(size_t(MemGetSize(into)));
   };
   for (const char* step : {"saved and opened again", "saved and opened a second time"}) {
-    SaveAndReopen({{"B60", 1}, {"AFR60", 0}, {"GRP", 0}, {"W40", 3}, {"W40", 4}, {"W40", 2}}, nullptr,
-                  packed);
+    SaveAndReopen(order, nullptr, packed);
+    std::vector<zelvproTopViewElement*> reopened(units.size());
+    for (size_t i = 0; i < placed_.size(); ++i) reopened[placeInPlan[i]] = placed_[i].get();
+    reopened.back() = nullptr;
+    units = reopened;
+    furnish();
     Lines();
-    expectAll(step);
+    expectKinds(step, "========", typedTotal);
   }
   EXPECT_EQ(saved[1], saved[0]) << "the second save keeps something twice";
 
