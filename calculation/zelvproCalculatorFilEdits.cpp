@@ -62,8 +62,9 @@ void zelvproCalculatorFil::HoldEdits(char* b, const LineRefs& refs, bool text, b
   const KeptLineDiscount typed{true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, Percent(b),
                                Money(b, kPrice)};
   if (IsOwnLine(b, refs)) {
-    // Empty gives the catalogue's text back.
-    const Vcon::WString shown = Wide(b, kText);
+    // Empty gives the catalogue's text back; so does the catalogue's own text typed back, which is
+    // held as none at once so that a save before the next build does not keep it as the user's.
+    const Vcon::WString shown = IsStoredCatalogueText(b) ? Vcon::WString() : Wide(b, kText);
     auto hold = [&](zelvproElement* unit) {
       if (text) unit->SetLineText(shown);
       if (!discount) return;

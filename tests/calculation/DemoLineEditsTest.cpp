@@ -763,6 +763,54 @@ TEST_F(DemoLineEditsTest, ATextTypedOnAUnitsLineStaysTheUsersWhereverTheCatalogu
   iApplicationSettings::Install(nullptr);
 }
 
+// The text a line shows typed back as it stands is the catalogue's, not the user's: when the catalogue
+// gives that line a new text (a catalogue updated between a save and an open, or while the plan is
+// open), a unit's line and a set's line show the new text and keep the discount typed with it, whether
+// the list was built again between the typing and the save or not.
+TEST_F(DemoLineEditsTest, ACatalogueTextTypedBackFollowsTheCataloguesNewText) {
+  const int32_t w60 = UnitId("VH-W60"), set = UnitId("VH-WS80");
+  zelvproPriceFil& prices = db_->PriceFile();
+  for (const bool built : {true, false}) {
+    SCOPED_TRACE(built ? "built before the save" : "saved as typed");
+    placed_.clear();
+    calc_->DeleteAllLines();
+    const std::vector<std::pair<const char*, int32_t>> plan{{"W60", 1}, {"W40", 2}, {"W40", 3}};
+    for (const auto& [name, number] : plan) PlaceNumbered(name, number);
+    Lines();
+    std::vector<std::pair<int32_t, std::string>> rows;  // the price row of each line, its new text
+    for (const int32_t unit : {w60, set}) {
+      const int32_t line = LineOf(Calc::kCalculationItem, unit, unit == w60 ? 1 : 0);
+      ASSERT_GE(line, 0);
+      const Vcon::WString shown = TextOf(line);
+      Type(line, "ttext", shown.c_str());
+      Type(line, "discountPct", u"-10");
+      calc_->ReadRecordAt(line, nullptr);
+      rows.emplace_back(Long(calc_->GetRecordBuffer(), "priceID"), Vcon::Utf8FromUtf16(shown) + " (new)");
+    }
+    if (built) Lines();
+    Handle kept = nullptr;
+    Vcon_HandleManager::MemNew(&kept, 0);
+    calc_->PackUserLines(kept);
+    for (const auto& [row, text] : rows) {
+      prices.ReadRecord(row, nullptr);
+      RecordField(prices, "text").SetWideText(prices.GetRecordBuffer(), Vcon::Utf16FromUtf8(text));
+      prices.BeginTransaction();
+      prices.WriteRecord(row, nullptr);
+      prices.EndTransaction();
+    }
+    Reopen(kept, plan, nullptr);
+    MemDispose(kept);
+    Lines();
+    for (const auto& [unit, row] : {std::pair(w60, rows[0]), std::pair(set, rows[1])}) {
+      const int32_t line = LineOf(Calc::kCalculationItem, unit, unit == w60 ? 1 : 0);
+      ASSERT_GE(line, 0);
+      EXPECT_EQ(Utf8(line), row.second);
+      EXPECT_EQ(PercentShown(line), std::string("-10") + LocaleDecimalChar() + "00");
+    }
+    EXPECT_DOUBLE_EQ(Total(), (1295.0 + 1995.0) * 0.9);
+  }
+}
+
 // A numbered unit's line with a discount and no text of the user's, painted and saved before the list
 // was built again: the save stores no text for it (the line still shows the catalogue's text of the
 // finish painted over), and opened, the line names the finish the unit has.
@@ -1053,10 +1101,13 @@ TEST_F(DemoLineEditsTest, AKeptDiscountIsGivenBackOnceAndItsPercentageFollowsAPr
 }
 
 // What a salesperson typed on the lines stays with what each line prices through the steps of a day's
-// work, and the Total with it. A numbered Base unit 60, the unnumbered built-in fridge and Island set,
-// and three Wall units 40 (a set of two, the first placed alone), each line given a text and a
-// discount: painted Sage and the paint undone, each rebuilt; the lone Wall unit deleted and undone
-// (appended at the end of the plan), and the plan saved and opened again in that order. Then a lone
+// work, and the Total with it. A table of each kind of line (a numbered Base unit 60, the unnumbered
+// built-in fridge beside another of its article, the Island set, three Wall units 40: a set of two and
+// the first placed alone, a hob on a worktop and one seated in a Base unit 40), each but the second
+// fridge given a text and a discount, through a table of steps, each rebuilt: painted Sage, the paint
+// undone, redone and undone; deletes undone (appended at the end of the plan) and redone, the hob's host
+// deleted, a delete undone unbuilt, a partner in the set deleted, the set broken by a paint and formed
+// by its Undo, a width changed, the prices doubled; then the plan saved and opened twice. Then a lone
 // Wall unit 40 joined by a second (its text and discount not counted in the set, and back when it is
 // alone again, also when the plan was saved and opened again while it was in the set), and the set's
 // text and discount through the set broken and formed again: a delete undone, a paint undone across
@@ -1092,9 +1143,9 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
 
   // The plan: each kind of line, the units placed in this order.
   const int32_t hob = UnitId("VH-AHB60");
-  const std::vector<std::pair<const char*, int32_t>> plan{{"B60", 1}, {"AFR60", 0}, {"AFR60", 0}, {"GRP", 0},
-                                                          {"W40", 2}, {"W40", 3},   {"W40", 4},   {"AHB60", 0},
-                                                          {"B40", 5}};
+  const std::vector<std::pair<const char*, int32_t>> plan{{"B60", 1}, {"AFR60", 0}, {"AFR60", 0},
+                                                          {"GRP", 0}, {"W40", 2},   {"W40", 3},
+                                                          {"W40", 4}, {"AHB60", 0}, {"B40", 5}};
   for (const auto& [name, number] : plan) PlaceNumbered(name, number);
   // By place in `plan`, whatever order the plan holds them in; last, the hob seated in the Base unit 40.
   std::vector<zelvproTopViewElement*> units;
@@ -1141,7 +1192,8 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   const double b60Price = Money(LineOf(Calc::kCalculationItem, b60, 1), "price");
   const double hobPrice = Money(LineOf(Calc::kCalculationItem, hob, 0), "price");
   ASSERT_GT(hobPrice, 0.0);
-  const double typedTotal = items - b60Price * 0.1 - 649.5 - 339.0 - 99.75 - 109.5 - hobPrice * 0.1 + hobPrice * 0.95;
+  const double typedTotal =
+      items - b60Price * 0.1 - 649.5 - 339.0 - 99.75 - 109.5 - hobPrice * 0.1 + hobPrice * 0.95;
 
   // Each kind of line: where it is, and what it shows as typed, at the catalogue's prices.
   struct Kind {
@@ -1206,10 +1258,12 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
       {"a width changed", [&] { units[0]->ResizeTo(width * 0.75f, depth); }, "========", typedTotal},
       {"the width given back", [&] { units[0]->ResizeTo(width, depth); }, "========", typedTotal},
       // The lone one deleted and put back with no rebuild between, then built.
-      {"the lone one deleted and undone unbuilt", [&] {
+      {"the lone one deleted and undone unbuilt",
+       [&] {
          TakeOut(*units[4]);
          PutBack();
-       }, "========", typedTotal},
+       },
+       "========", typedTotal},
       // A partner of the set deleted: the lone one joins the last, its own line not counted.
       {"a partner in the set deleted", [&] { TakeOut(*units[6]); }, "=====-==", typedTotal - 985.5},
       {"the partner's delete undone", [&] { PutBack(); }, "========", typedTotal},
@@ -1225,7 +1279,8 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
        "========", typedTotal},
       // A price factor changed in the document's settings and back.
       {"prices doubled", [&] { SetCurrentDocumentPriceSettings(&doubled); }, "22222222", 2 * typedTotal},
-      {"prices as the catalogue's", [&] { SetCurrentDocumentPriceSettings(nullptr); }, "========", typedTotal},
+      {"prices as the catalogue's", [&] { SetCurrentDocumentPriceSettings(nullptr); },
+       "========", typedTotal},
   };
   const auto expectKinds = [&](const char* step, const std::string& shown, double total) {
     SCOPED_TRACE(step);
