@@ -13,6 +13,7 @@
 #include "catalogue/records/zelvproPriceFil.h"
 #include "calculation/CalculationCatalogViews.h"
 #include "catalogue/records/zelvproUnitFil.h"
+#include "foundation/PriceRounding.h"
 
 namespace {
 
@@ -163,11 +164,14 @@ CalculatorPacketTree::PriceFound CalculatorPacketTree::LookupPrice(int32_t unit,
   found.id = byColourGroup ? prices_->LookupPrice(unit, 0, ColourGroupOf(colour), 0, nullptr)
                            : prices_->LookupPrice(unit, colour, 0, 0, nullptr);
   if (found.id == 0) return found;
-  // The price table's read applies the document's price factor and rounding.
+  // The price table's read applies the exchange factor and its rounding; the profit factor and its
+  // rounding follow here, as on a unit's own line, so that a set costs what its units would.
   if (!CalculationCatalogViews::Read(*prices_, found.id)) return PriceFound{};
   const char* b = prices_->GetRecordBuffer();
   found.price = ppMoney::FromRaw(RecordField(*prices_, "price").MoneyRaw(b));
   found.price2 = ppMoney::FromRaw(RecordField(*prices_, "price2").MoneyRaw(b));
+  ApplyPriceFactorAndRounding(found.price, false);
+  ApplyPriceFactorAndRounding(found.price2, false);
   return found;
 }
 

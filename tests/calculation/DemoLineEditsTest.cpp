@@ -25,14 +25,19 @@ namespace {
 using demotest::DemoCalculationTest;
 using Calc = zelvproCalculatorFil;
 
-// A document whose own price settings double every catalogue price.
+// A document whose own price settings double every catalogue price, by the exchange factor or by the
+// profit factor.
 class DoubledPrices : public iDocumentPriceSettings {
  public:
+  explicit DoubledPrices(bool byProfit = false) : byProfit_(byProfit) {}
   bool HasOwnPriceSettings() const override { return true; }
-  double ExchangeFactor() const override { return 2.0; }
-  double ProfitFactor() const override { return 1.0; }
+  double ExchangeFactor() const override { return byProfit_ ? 1.0 : 2.0; }
+  double ProfitFactor() const override { return byProfit_ ? 2.0 : 1.0; }
   uint32_t RoundingMode() const override { return 0; }
   int64_t RoundingStepRaw() const override { return 0; }
+
+ private:
+  bool byProfit_;
 };
 
 class DemoLineEditsTest : public DemoCalculationTest {
@@ -1107,11 +1112,11 @@ TEST_F(DemoLineEditsTest, AKeptDiscountIsGivenBackOnceAndItsPercentageFollowsAPr
 // fridge given a text and a discount, through a table of steps, each rebuilt: painted Sage, the paint
 // undone, redone and undone; deletes undone (appended at the end of the plan) and redone, the hob's host
 // deleted, a delete undone unbuilt, a partner in the set deleted, the set broken by a paint and formed
-// by its Undo, a width changed, the prices doubled; then the plan saved and opened twice. Then a lone
-// Wall unit 40 joined by a second (its text and discount not counted in the set, and back when it is
-// alone again, also when the plan was saved and opened again while it was in the set), and the set's
-// text and discount through the set broken and formed again: a delete undone, a paint undone across
-// a save and reopen, and a text alone on the set's line through a reopen.
+// by its Undo, a width changed, the prices doubled by either factor; then the plan saved and opened twice.
+// Then a lone Wall unit 40 joined by a second (its text and discount not counted in the set, and back when it
+// is alone again, also when the plan was saved and opened again while it was in the set), and the set's text
+// and discount through the set broken and formed again: a delete undone, a paint undone across a save and
+// reopen, and a text alone on the set's line through a reopen.
 TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThroughADaysSteps) {
   const int32_t b60 = UnitId("VH-B60"), fridge = UnitId("VH-AFR60"), island = UnitId("VH-GRP"),
                 w40 = UnitId("VH-W40"), set = UnitId("VH-WS80");
@@ -1223,7 +1228,7 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
     std::string shown;
     double total;
   };
-  const DoubledPrices doubled;
+  const DoubledPrices doubled, doubledProfit(true);
   const double b40Price = Money(LineOf(Calc::kCalculationItem, UnitId("VH-B40"), 5), "total");
   float width = 0.0f, depth = 0.0f;
   units[0]->GetOutlineSize(width, depth);
@@ -1281,6 +1286,9 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
       {"prices doubled", [&] { SetCurrentDocumentPriceSettings(&doubled); }, "22222222", 2 * typedTotal},
       {"prices as the catalogue's", [&] { SetCurrentDocumentPriceSettings(nullptr); },
        "========", typedTotal},
+      {"the profit doubled", [&] { SetCurrentDocumentPriceSettings(&doubledProfit); }, "22222222",
+       2 * typedTotal},
+      {"the profit as before", [&] { SetCurrentDocumentPriceSettings(nullptr); }, "========", typedTotal},
   };
   const auto expectKinds = [&](const char* step, const std::string& shown, double total) {
     SCOPED_TRACE(step);
@@ -1491,16 +1499,20 @@ TEST_F(DemoLineEditsTest, ASetsEditsStayOnItsLineWhenItsPriceChanges) {
   Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
   Lines();
   ASSERT_DOUBLE_EQ(Total(), 1895.25);
-  const DoubledPrices doubled;
-  SetCurrentDocumentPriceSettings(&doubled);
-  Lines();
-  const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
-  const double price = Money(line, "price");
-  ASSERT_DOUBLE_EQ(price, 3990.0) << "the factor did not reach the set's price";
-  EXPECT_EQ(Utf8(line), "Set cust");
-  EXPECT_EQ(PercentShown(line), std::string("-5") + LocaleDecimalChar() + "00");
-  EXPECT_DOUBLE_EQ(Money(line, "total"), 3790.5);
-  EXPECT_DOUBLE_EQ(Total(), 3790.5);
+  for (const bool byProfit : {false, true}) {
+    SCOPED_TRACE(byProfit ? "the profit factor" : "the exchange factor");
+    const DoubledPrices doubled(byProfit);
+    SetCurrentDocumentPriceSettings(&doubled);
+    Lines();
+    const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
+    const double price = Money(line, "price");
+    ASSERT_DOUBLE_EQ(price, 3990.0) << "the factor did not reach the set's price";
+    EXPECT_EQ(Utf8(line), "Set cust");
+    EXPECT_EQ(PercentShown(line), std::string("-5") + LocaleDecimalChar() + "00");
+    EXPECT_DOUBLE_EQ(Money(line, "total"), 3790.5);
+    EXPECT_DOUBLE_EQ(Total(), 3790.5);
+    SetCurrentDocumentPriceSettings(nullptr);
+  }
 }
 
 // A set broken for good (both units deleted, the plan saved and opened again): what was typed on it
