@@ -53,7 +53,7 @@ void zelvproCalculatorFil::ShowEdits(char* b, const LineRefs& refs, const Vcon::
   } else {
     SetWide(b, kText, edits.text.empty() ? catalogue : edits.text);
   }
-  RecordField(*this, "discount").SetMoneyRaw(b, DiscountAt(edits.discount, Money(b, kPrice)).Raw());
+  SetMoney(b, kDiscount, DiscountAt(edits.discount, Money(b, kPrice)));
   ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(edits.discount.percent), b);
 }
 
