@@ -76,6 +76,12 @@ bool QueuesKeyPress(const SDL_Event& event) {
   return event.type == SDL_KEYDOWN && VirtualKeyFromSdl(event.key.keysym).code != 0;
 }
 
+// A press or release of a mouse button: the loop handles it before later input is read, so that a
+// key typed right after a click goes where the click put the keyboard focus, not where it was.
+bool EndsBatch(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+}
+
 bool NextIsText() {
   SDL_Event next;
   return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
@@ -157,12 +163,12 @@ bool DeliverKeyboardEvent(const SDL_Event& event) {
 }
 
 void HandleEventBatch(const SDL_Event& first, const std::function<bool(const SDL_Event&)>& handle) {
+  if (!handle(first) || EndsBatch(first)) return;
   bool pressed = QueuesKeyPress(first);
-  if (!handle(first)) return;
   SDL_Event event;
   while (!(pressed && !NextIsText()) && SDL_PollEvent(&event)) {
     pressed = pressed || QueuesKeyPress(event);
-    if (!handle(event)) return;
+    if (!handle(event) || EndsBatch(event)) return;
   }
 }
 

@@ -34,7 +34,10 @@ bool DeliverKeyboardEvent(const SDL_Event& event);
 // Hands `first`, then the events waiting in SDL's queue, to `handle` until it answers false or the
 // queue is empty. A key press ends the batch once the text typed with it has been handed on: the
 // message loop then translates that key before a later event (Shift let go, say) changes the key
-// state the translation reads, so a key and its text never both make the character.
+// state the translation reads, so a key and its text never both make the character. A mouse
+// button's press or release ends it at once: keys are queued for the window that has the keyboard
+// focus when they are read, so the loop lets a click move the focus before the keys typed after it
+// are read.
 void HandleEventBatch(const SDL_Event& first, const std::function<bool(const SDL_Event&)>& handle);
 
 }  // namespace plat

@@ -216,5 +216,47 @@ TEST_F(SdlKeyText, ABatchEndsAfterAKeyPressAndItsText) {
   EXPECT_EQ(handed, (std::vector<uint32_t>{SDL_KEYUP}));
 }
 
+// A click on another window and a letter typed right after it, both waiting when the backend looks
+// (a busy program): the click moves the keyboard focus before the letter is read, so the letter
+// lands in the window clicked, not in the one that had the focus before.
+HWND gClicked = nullptr;
+std::u16string gClickedTyped;
+LRESULT ClickedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) SetFocus(window);
+  if (message == WM_CHAR) gClickedTyped.push_back(char16_t(wParam));
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(SdlKeyText, ALetterTypedRightAfterAClickGoesToTheWindowClicked) {
+  WNDCLASSA clickedClass{};
+  clickedClass.lpfnWndProc = ClickedProc;
+  clickedClass.lpszClassName = "SdlKeyTextClicked";
+  RegisterClassA(&clickedClass);
+  gClicked = CreateWindowExA(0, "SdlKeyTextClicked", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100,
+                             nullptr, nullptr, nullptr, nullptr);
+  SetFocus(window_);
+  HeadlessDriver::RunUntilIdle();
+  gClickedTyped.clear();
+  for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+  }
+  Push({Down(SDLK_x), Text("x"), Up(SDLK_x)});
+  SDL_Event first;
+  for (int32_t batches = 0; SDL_PollEvent(&first) && batches < 100; ++batches) {
+    HandleEventBatch(first, [](const SDL_Event& e) {
+      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+        PostMessageA(gClicked, e.type == SDL_MOUSEBUTTONDOWN ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, 0);
+      return DeliverKeyboardEvent(e) || true;
+    });
+    HeadlessDriver::RunUntilIdle();
+  }
+  EXPECT_EQ(gClickedTyped, u"x");
+  EXPECT_EQ(gTyped, u"") << "the letter went to the window focused before the click";
+  DestroyWindow(gClicked);
+}
+
 }  // namespace
 }  // namespace plat
