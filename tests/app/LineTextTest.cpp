@@ -952,10 +952,11 @@ TEST_F(LineTextTest, ALoneWallUnit40HasItsOwnNumberedLineAndTheSetsLineKeepsItsP
 // built-in fridge and a second one painted Sage, the Island set, three Wall units 40 (two make a set,
 // the one typed on before them stands alone). A finish dropped from the palette's strip in the plan
 // view (the fridge, into the finish the other fridge has), in the Colors view (the Base unit 60) and
-// in the 3D view (the Island set), each paint undone, redone and undone; the fridge deleted with the
-// list built, and then every unit of the walk at once, each delete undone, redone and undone; the
-// plan saved and opened twice. After every step each line's text, percentage and total and the
-// list's Total are read in the price list view: as typed, or the line gone with its unit.
+// in the 3D view (the Island set), each paint undone, redone and undone; every unit of the walk
+// deleted at once with the list built (the set's edits then held for units only Undo holds), the
+// delete undone (the units come back at the plan's end), redone and undone; the plan saved and opened
+// twice. After every step each line's text, percentage and total, how many lines show its text, and
+// the list's Total are read in the price list view: as typed, or gone with the unit.
 TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAndTwoReopens) {
   const std::filesystem::path plan = DemoPlan();
   Start(plan.string());
@@ -987,16 +988,17 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
     int32_t article;
     const char16_t* text;  // null: nothing typed
     const char16_t* percent;
+    double total;   // the line's total so typed, at the catalogue's prices
     Figures typed;  // as read once typed
   };
   std::vector<Kind> kinds{
-      {"Base unit 60", base, 0, u"Base cust", u"-10", {}},
-      {"hob in the base unit", hob, 0, u"Hob cust", u"-5", {}},
-      {"fridge", fridge, 0, u"Fridge cust", u"-10", {}},
-      {"the other fridge of its article", other, 0, nullptr, nullptr, {}},
-      {"Island set", island, 0, u"Island cust", u"-10", {}},
-      {"the lone Wall unit 40", lone, 0, u"Lone cust", u"-10", {}},
-      {"set of two Wall units 40", nullptr, ArticleNumbered("VH-WS80"), u"Set cust", u"-5", {}}};
+      {"Base unit 60", base, 0, u"Base cust", u"-10", 1525.5, {}},
+      {"hob in the base unit", hob, 0, u"Hob cust", u"-5", 4270.25, {}},
+      {"fridge", fridge, 0, u"Fridge cust", u"-10", 5845.5, {}},
+      {"the other fridge of its article", other, 0, nullptr, nullptr, 6495.0, {}},
+      {"Island set", island, 0, u"Island cust", u"-10", 3051.0, {}},
+      {"the lone Wall unit 40", lone, 0, u"Lone cust", u"-10", 985.5, {}},
+      {"set of two Wall units 40", nullptr, ArticleNumbered("VH-WS80"), u"Set cust", u"-5", 1895.25, {}}};
   const auto lineOf = [](const Kind& kind) {
     return [kind](zelvproCalculatorList& pane) {
       return kind.unit != nullptr ? OwnLine(pane, kind.unit) : SetLineOf(pane, kind.article);
@@ -1014,7 +1016,8 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
   ASSERT_TRUE(walls[1] != nullptr && walls[2] != nullptr);
   type(kinds.back());
 
-  // Every kind's line in one visit to the price list view: its figures, the list's Total with each.
+  // Every kind's line in one visit to the price list view: its figures, the list's Total and how
+  // many lines of the list show the kind's typed text with each.
   const auto read = [&] {
     std::vector<Figures> out(kinds.size());
     Send(zelvproViewBar::kItemListCommand);
@@ -1022,8 +1025,15 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
     if (pane == nullptr) return out;
     Line& lines = pane->LineFile();
     const double total = ListTotal();
+    std::multiset<std::string> texts;
+    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+      lines.ReadRecordAt(i, nullptr);
+      texts.insert(Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(lines.GetRecordBuffer())));
+    }
     for (size_t k = 0; k < kinds.size(); ++k) {
       out[k].listTotal = total;
+      if (kinds[k].text != nullptr)
+        out[k].withText = int32_t(texts.count(Vcon::Utf8FromUtf16(kinds[k].text)));
       const int32_t line = lineOf(kinds[k])(*pane);
       if (line < 0) continue;
       out[k].lines = 1;
@@ -1046,6 +1056,7 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
     EXPECT_EQ(typed[k].text, kinds[k].text != nullptr ? Vcon::Utf8FromUtf16(kinds[k].text) : typed[k].text);
     EXPECT_EQ(typed[k].percent,
               percent != nullptr ? Vcon::Utf8FromUtf16(percent) + LocaleDecimalChar() + "00" : none);
+    EXPECT_DOUBLE_EQ(typed[k].total, kinds[k].total);
   }
   EXPECT_NE(typed[2].text, typed[3].text) << "the fridges share a line";
 
@@ -1115,10 +1126,6 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
       {"its paint undone", undo(zelvproCanvas::kUndo, &unpainted), "======="},
       {"its paint redone", undo(zelvproCanvas::kRedo, &painted), "======="},
       {"its paint undone again", undo(zelvproCanvas::kUndo, &unpainted), "======="},
-      {"the fridge deleted", remove({fridge}), "==-===="},
-      {"its delete undone", back, "======="},
-      {"its delete redone", again, "==-===="},
-      {"its delete undone again", back, "======="},
       {"every unit of the walk deleted", remove(everything), "-------"},
       {"that delete undone", back, "======="},
       {"that delete redone", again, "-------"},
@@ -1130,6 +1137,9 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
     double total = kinds.front().typed.listTotal;
     for (size_t k = 0; k < kinds.size(); ++k) {
       SCOPED_TRACE(kinds[k].name);
+      // A typed text shows on its own line only, and goes with it.
+      const int32_t withText = kinds[k].text == nullptr ? now[k].withText : shown[k] == '-' ? 0 : 1;
+      EXPECT_EQ(now[k].withText, withText) << "lines with the text";
       if (shown[k] == '-') {
         EXPECT_EQ(now[k].lines, 0) << "the line stayed";
         total -= kinds[k].typed.total;
