@@ -4,7 +4,10 @@
 // opened again, the plan resumed from its autosave) and goes into the e-mailed order's shopping list;
 // emptied, the line shows the catalogue's text again. A text and a discount on a unit's line stay
 // that unit's when a turn or a delete renumbers the units and the plan is saved before the list is
-// shown again.
+// shown again. Every kind of line (a numbered unit, a hob in it, two fridges of one article, the
+// Island set, a set of two Wall units 40 and a lone one) keeps its text and discount through a
+// finish dropped in the plan, Colors and 3D views and a delete, each undone and redone, and two
+// saves and reopens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,14 +34,10 @@
 #include "canvas/palette/zelvproElementPalette.h"
 #include "canvas/palette/zelvproElementPane.h"
 #include "canvas/palette/zelvproElementScroller.h"
-#include "canvas/window/zelvproEditorCanvas.h"
-#include "canvas/window/zelvproWindow.h"
-#include "elements/base/ElementKinds.h"
-#include "elements/base/ElementChildren.h"
-#include "scene3d/panes/zelvpro3DPane.h"
-#include "scene3d/panes/qx3DPicking.h"
 #include "canvas/tasks/PlanFrames.h"
 #include "canvas/view3d/zelvpro3DCanvas.h"
+#include "canvas/window/zelvproEditorCanvas.h"
+#include "canvas/window/zelvproWindow.h"
 #include "catalogue/browser/qxCatalog.h"
 #include "catalogue/browser/qxNode.h"
 #include "catalogue/browser/qxTopNode.h"
@@ -49,6 +48,8 @@
 #include "catalogue/records/zelvproUnitFil.h"
 #include "controls/ppConfigurator.h"
 #include "controls/ppEditTextField.h"
+#include "elements/base/ElementChildren.h"
+#include "elements/base/ElementKinds.h"
 #include "elements/base/PlanPixels.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/base/zelvproTopCanvas.h"
@@ -68,6 +69,8 @@
 #include "platform/HeadlessDriver.h"
 #include "platform/LayerClock.h"
 #include "room/qxNewRoomCanvas.h"
+#include "scene3d/panes/qx3DPicking.h"
+#include "scene3d/panes/zelvpro3DPane.h"
 
 namespace {
 
@@ -1053,7 +1056,9 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
     kinds[k].typed = typed[k];
     ASSERT_EQ(typed[k].lines, 1) << "no line";
     const char16_t* percent = kinds[k].percent;
-    EXPECT_EQ(typed[k].text, kinds[k].text != nullptr ? Vcon::Utf8FromUtf16(kinds[k].text) : typed[k].text);
+    if (kinds[k].text != nullptr) {
+      EXPECT_EQ(typed[k].text, Vcon::Utf8FromUtf16(kinds[k].text));
+    }
     EXPECT_EQ(typed[k].percent,
               percent != nullptr ? Vcon::Utf8FromUtf16(percent) + LocaleDecimalChar() + "00" : none);
     EXPECT_DOUBLE_EQ(typed[k].total, kinds[k].total);
@@ -1083,12 +1088,11 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
     EXPECT_NE(painted, unpainted) << "the finish was not dropped on the unit";
     EXPECT_EQ(unit->GetColorRecordIdClamped(unit->extraA), FinishNamed("Sage")) << "not painted whole";
   };
-  const auto undo = [&](int32_t command, const std::vector<int32_t>* finishes) {
+  // Undo or Redo of the paint, which leaves the unit with `finishes`.
+  const auto undoOrRedo = [&](int32_t command, const std::vector<int32_t>* finishes) {
     return [&, command, finishes] {
       Send(command);
-      if (finishes != nullptr) {
-        EXPECT_EQ(FinishesOf(*paintedUnit), *finishes);
-      }
+      EXPECT_EQ(FinishesOf(*paintedUnit), *finishes);
     };
   };
   std::vector<zelvproElement*> deleted;
@@ -1113,19 +1117,19 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
   const std::vector<Step> steps{
       {"the fridge painted in the plan view", [&] { paint(zelvproViewBar::kTopViewCommand, fridge); },
        "======="},
-      {"its paint undone", undo(zelvproCanvas::kUndo, &unpainted), "======="},
-      {"its paint redone", undo(zelvproCanvas::kRedo, &painted), "======="},
-      {"its paint undone again", undo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"its paint undone", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"its paint redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
+      {"its paint undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
       {"the base unit painted in the Colors view", [&] { paint(zelvproViewBar::kTopColourCommand, base); },
        "======="},
-      {"its paint undone", undo(zelvproCanvas::kUndo, &unpainted), "======="},
-      {"its paint redone", undo(zelvproCanvas::kRedo, &painted), "======="},
-      {"its paint undone again", undo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"its paint undone", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"its paint redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
+      {"its paint undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
       {"the Island set painted in the 3D view", [&] { paint(zelvproViewBar::k3DCommand, island); },
        "======="},
-      {"its paint undone", undo(zelvproCanvas::kUndo, &unpainted), "======="},
-      {"its paint redone", undo(zelvproCanvas::kRedo, &painted), "======="},
-      {"its paint undone again", undo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"its paint undone", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"its paint redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
+      {"its paint undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
       {"every unit of the walk deleted", remove(everything), "-------"},
       {"that delete undone", back, "======="},
       {"that delete redone", again, "-------"},
