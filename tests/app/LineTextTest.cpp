@@ -954,12 +954,13 @@ TEST_F(LineTextTest, ALoneWallUnit40HasItsOwnNumberedLineAndTheSetsLineKeepsItsP
 // its line (the second fridge's left as the catalogue gives them): a Base unit 60 holding a hob, the
 // built-in fridge and a second one painted Sage, the Island set, three Wall units 40 (two make a set,
 // the one typed on before them stands alone). A finish dropped from the palette's strip in the plan
-// view (the fridge, into the finish the other fridge has), in the Colors view (the Base unit 60) and
-// in the 3D view (the Island set), each paint undone, redone and undone; every unit of the walk
-// deleted at once with the list built (the set's edits then held for units only Undo holds), the
-// delete undone (the units come back at the plan's end), redone and undone; the plan saved and opened
-// twice. After every step each line's text, percentage and total, how many lines show its text, and
-// the list's Total are read in the price list view: as typed, or gone with the unit.
+// view (the fridge, into the finish the other fridge has), in the Colors view (a Wall unit 40 of the
+// set, which breaks it: the lone one joins the other) and in the 3D view (the Island set), each paint
+// undone, redone and undone; every unit of the walk deleted at once with the list built (the set's
+// edits then held for units only Undo holds), the delete undone (the units come back at the plan's
+// end), redone and undone; the plan saved and opened twice. After every step each line's text,
+// percentage and total, how many lines show its text, and the list's Total are read in the price list
+// view: as typed, or gone with the unit.
 TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAndTwoReopens) {
   const std::filesystem::path plan = DemoPlan();
   Start(plan.string());
@@ -1065,13 +1066,16 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
   }
   EXPECT_NE(typed[2].text, typed[3].text) << "the fridges share a line";
 
-  // Each step, and then each kind's line: '=' as typed, '-' gone with its unit; the Total is the
-  // typed one without the lines gone.
+  // Each step, and then each kind's line: '=' as typed, '-' gone with its unit (or into the set); the
+  // Total is the typed one without the lines gone, with `added` for a line the step makes.
   struct Step {
     const char* name;
     std::function<void()> act;
     const char* shown;
+    double added = 0.0;
   };
+  // A Wall unit 40 priced alone, at the catalogue's price.
+  constexpr double kWall40 = 1095.0;
   std::vector<int32_t> unpainted, painted;  // of the unit the last paint was dropped on
   zelvproElement* paintedUnit = nullptr;
   const auto paint = [&](int32_t view, zelvproElement* unit) {
@@ -1120,10 +1124,12 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
       {"its paint undone", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
       {"its paint redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
       {"its paint undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
-      {"the base unit painted in the Colors view", [&] { paint(zelvproViewBar::kTopColourCommand, base); },
-       "======="},
+      // A Wall unit 40 of the set painted away from it: the lone one makes the set with the other, its
+      // edits not counted there, and stands alone with them again when the paint is undone.
+      {"a Wall unit 40 of the set painted in the Colors view",
+       [&] { paint(zelvproViewBar::kTopColourCommand, walls[1]); }, "=====-=", kWall40},
       {"its paint undone", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
-      {"its paint redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
+      {"its paint redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "=====-=", kWall40},
       {"its paint undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
       {"the Island set painted in the 3D view", [&] { paint(zelvproViewBar::k3DCommand, island); },
        "======="},
@@ -1135,10 +1141,10 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
       {"that delete redone", again, "-------"},
       {"that delete undone again", back, "======="},
   };
-  const auto expectKinds = [&](const char* step, const std::string& shown) {
+  const auto expectKinds = [&](const char* step, const std::string& shown, double added) {
     SCOPED_TRACE(step);
     const std::vector<Figures> now = read();
-    double total = kinds.front().typed.listTotal;
+    double total = kinds.front().typed.listTotal + added;
     for (size_t k = 0; k < kinds.size(); ++k) {
       SCOPED_TRACE(kinds[k].name);
       // A typed text shows on its own line only, and goes with it.
@@ -1158,7 +1164,7 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
   };
   for (const Step& step : steps) {
     step.act();
-    expectKinds(step.name, step.shown);
+    expectKinds(step.name, step.shown, step.added);
   }
 
   // Saved and opened again, twice: each unit found again by the text on its line (the other fridge as
@@ -1181,7 +1187,7 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
       if (unit != kinds[2].unit && unit->GetColorRecordIdClamped(unit->extraA) == FinishNamed("Sage"))
         kinds[3].unit = unit;
     ASSERT_NE(kinds[3].unit, nullptr) << step << ": the other fridge";
-    expectKinds(step, "=======");
+    expectKinds(step, "=======", 0.0);
   }
   EXPECT_EQ(sizes[1], sizes[0]) << "the second save keeps something twice";
 }
