@@ -4,11 +4,15 @@
 // opened again, the plan resumed from its autosave) and goes into the e-mailed order's shopping list;
 // emptied, the line shows the catalogue's text again. A text and a discount on a unit's line stay
 // that unit's when a turn or a delete renumbers the units and the plan is saved before the list is
-// shown again.
+// shown again. Every kind of line (a numbered unit, a hob in it, two fridges of one article, the
+// Island set, a set of two Wall units 40 and a lone one) keeps its text and discount through a
+// finish dropped in the plan, Colors and 3D views and a delete, each undone and redone, and two
+// saves and reopens.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -30,6 +34,8 @@
 #include "canvas/palette/zelvproElementPalette.h"
 #include "canvas/palette/zelvproElementPane.h"
 #include "canvas/palette/zelvproElementScroller.h"
+#include "canvas/tasks/PlanFrames.h"
+#include "canvas/view3d/zelvpro3DCanvas.h"
 #include "canvas/window/zelvproEditorCanvas.h"
 #include "canvas/window/zelvproWindow.h"
 #include "catalogue/browser/qxCatalog.h"
@@ -39,8 +45,11 @@
 #include "catalogue/databases/zelvDatabase.h"
 #include "catalogue/records/RecordField.h"
 #include "catalogue/records/zelvproDocFil.h"
+#include "catalogue/records/zelvproUnitFil.h"
 #include "controls/ppConfigurator.h"
 #include "controls/ppEditTextField.h"
+#include "elements/base/ElementChildren.h"
+#include "elements/base/ElementKinds.h"
 #include "elements/base/PlanPixels.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/base/zelvproTopCanvas.h"
@@ -60,6 +69,8 @@
 #include "platform/HeadlessDriver.h"
 #include "platform/LayerClock.h"
 #include "room/qxNewRoomCanvas.h"
+#include "scene3d/panes/qx3DPicking.h"
+#include "scene3d/panes/zelvpro3DPane.h"
 
 namespace {
 
@@ -214,17 +225,74 @@ class LineTextTest : public apptest::StartedProgramTest {
   // list is rebuilt when it is next shown).
   void WriteOnLine(const zelvproElement* unit,
                    std::initializer_list<std::pair<const char*, const char16_t*>> fields) {
+    WriteOnLine([unit](zelvproCalculatorList& pane) { return OwnLine(pane, unit); }, fields);
+  }
+  // The same on the line `find` finds in the price list (-1: none).
+  void WriteOnLine(const std::function<int32_t(zelvproCalculatorList&)>& find,
+                   std::initializer_list<std::pair<const char*, const char16_t*>> fields) {
     Send(zelvproViewBar::kItemListCommand);
     zelvproCalculatorList* pane = zelvproCalculatorList::Current();
     ASSERT_NE(pane, nullptr);
-    const int32_t line = OwnLine(*pane, unit);
-    ASSERT_GE(line, 0) << "the unit has no line";
+    const int32_t line = find(*pane);
+    ASSERT_GE(line, 0) << "no such line";
     Line& lines = pane->LineFile();
     for (const auto& [field, text] : fields) {
       lines.GoToItem(line);
       lines.SetValue(lines.IndexOf(field), ppParameter(Vcon::WString(text)));
     }
     Send(zelvproViewBar::kTopColourCommand);
+  }
+  // The first line of the price list that prices catalogue unit record `article` for no one unit of
+  // the plan (a set's line); -1 when none.
+  static int32_t SetLineOf(zelvproCalculatorList& pane, int32_t article) {
+    Line& lines = pane.LineFile();
+    lines.BeginAccess();
+    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+      lines.ReadRecordAt(i, nullptr);
+      const char* b = lines.GetRecordBuffer();
+      if (lines.LineRefsAt(i).element == nullptr &&
+          RecordField(lines, "type").Long(b) == Line::kCalculationItem &&
+          RecordField(lines, "unitID").Long(b) == article)
+        return i;
+    }
+    return -1;
+  }
+  // The main catalogue's unit record of article number `number`; 0 when none.
+  static int32_t ArticleNumbered(const char* number) {
+    ppDatafile& units = MainCatalogDatabase->UnitFile();
+    units.SelectAll();
+    for (int32_t i = 0; i < units.GetSelectedCount(); ++i) {
+      units.ReadRecordAt(i, nullptr);
+      if (RecordField(units, "number1").Text(units.GetRecordBuffer()) == number) return units.RecordIdAt(i);
+    }
+    return 0;
+  }
+  // The finish of every colour group of `unit` and of each part under it.
+  static std::vector<int32_t> FinishesOf(zelvproElement& unit) {
+    std::vector<int32_t> ids;
+    std::vector<zelvproElement*> parts = apptest::ElementsUnder(unit);
+    parts.insert(parts.begin(), &unit);
+    for (zelvproElement* part : parts)
+      for (int32_t k = 1; k <= 4; ++k) ids.push_back(part->GetColorRecordIdClamped(k));
+    return ids;
+  }
+  // Where the 3D view shows the middle of `unit`'s front, in document window pixels.
+  plat::POINT FrontIn3D(zelvproElement& unit) {
+    auto* view = dynamic_cast<zelvpro3DCanvas*>(app_->DocumentWindow()->Canvas3DView());
+    if (view == nullptr || view->Pane() == nullptr) return {};
+    const ppBounds3 box = ppBounds3::Transformed(PlanMatrix(&unit), unit.GetBounds(0, 0x240));
+    plat::POINT at =
+        qx3DPicking::ProjectToWindow(*view->Pane(), box.centre + ppVector3(0.0f, 0.0f, box.half.z));
+    plat::ClientToScreen(view->Pane()->GetHWND(), &at);
+    plat::ScreenToClient(app_->DocumentWindow()->GetHWND(), &at);
+    return at;
+  }
+  // A click at a point of the document window, well past the last click.
+  void ClickAt(plat::POINT at) {
+    plat::LayerClock::Advance(2000);
+    Mouse(at, true);
+    Mouse(at, false);
+    plat::LayerClock::Advance(2000);
   }
   // The record number of the finish named `name` in the main catalogue; 0 when none is.
   static int32_t FinishNamed(const char* name) {
@@ -880,6 +948,248 @@ TEST_F(LineTextTest, ALoneWallUnit40HasItsOwnNumberedLineAndTheSetsLineKeepsItsP
   ASSERT_TRUE(app_->HandOver("\"" + plan.string() + "\""));
   plat::HeadlessDriver::RunUntilIdle();
   expectSet("saved and opened again");
+}
+
+// Each kind of price-list line walked through the program's own tasks, its text and discount typed on
+// its line (the second fridge's left as the catalogue gives them): a Base unit 60 holding a hob, the
+// built-in fridge and a second one painted Sage, the Island set, three Wall units 40 (two make a set,
+// the one typed on before them stands alone). A finish dropped from the palette's strip in the plan
+// view (the fridge, into the finish the other fridge has), in the Colors view (a Wall unit 40 of the
+// set, which breaks it: the lone one joins the other) and in the 3D view (the Island set), each paint
+// undone, redone and undone; every unit of the walk deleted at once with the list built (the set's
+// edits then held for units only Undo holds), the delete undone (the units come back at the plan's
+// end), redone and undone; the plan saved and opened twice. After every step each line's text,
+// percentage and total, how many lines show its text, and the list's Total are read in the price list
+// view: as typed, or gone with the unit.
+TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAndTwoReopens) {
+  const std::filesystem::path plan = DemoPlan();
+  Start(plan.string());
+  Send(zelvproViewBar::kTopColourCommand);
+  zelvproTopCanvas* canvas = zelvproEditorScroller::MainCanvas();
+  ASSERT_NE(canvas, nullptr);
+
+  // The units dropped from the palette where the plan has room for them; the hob on the base unit.
+  zelvproElement* base = Place("Base", "VH-B60", {{0.3f, 0.3f}, {0.25f, 0.35f}, {0.35f, 0.25f}});
+  ASSERT_NE(base, nullptr);
+  DropFromPalette("Appliances", "VH-AHB60", Middle(*base));
+  zelvproElement* hob = nullptr;
+  ForEachChildElement(*base, [&](zelvproElement* e) {
+    if (e->kind == ElementKinds::kAccessory) hob = e;
+  });
+  ASSERT_NE(hob, nullptr) << "the base unit took no hob";
+  zelvproElement* fridge = Place("Appliances", "VH-AFR60", {{0.15f, 0.3f}, {0.15f, 0.45f}});
+  zelvproElement* other = Place("Appliances", "VH-AFR60", {{0.85f, 0.3f}, {0.85f, 0.45f}});
+  zelvproElement* island = Place("Sets", "VH-GRP", {{0.5f, 0.6f}, {0.5f, 0.65f}});
+  zelvproElement* lone = Place("Wall", "VH-W40", {{0.6f, 0.3f}, {0.6f, 0.4f}});
+  ASSERT_TRUE(fridge != nullptr && other != nullptr && island != nullptr && lone != nullptr);
+  DropFinish("VH-F-SAGE", Middle(*other));
+  ASSERT_EQ(other->GetColorRecordIdClamped(other->extraA), FinishNamed("Sage")) << "not painted";
+
+  // Each kind, where its line is found, and what is typed on it.
+  struct Kind {
+    const char* name;
+    zelvproElement* unit;  // whose own line it is; null: a set's line, by its article
+    int32_t article;
+    const char16_t* text;  // null: nothing typed
+    const char16_t* percent;
+    double total;   // the line's total so typed, at the catalogue's prices
+    Figures typed;  // as read once typed
+  };
+  std::vector<Kind> kinds{
+      {"Base unit 60", base, 0, u"Base cust", u"-10", 1525.5, {}},
+      {"hob in the base unit", hob, 0, u"Hob cust", u"-5", 4270.25, {}},
+      {"fridge", fridge, 0, u"Fridge cust", u"-10", 5845.5, {}},
+      {"the other fridge of its article", other, 0, nullptr, nullptr, 6495.0, {}},
+      {"Island set", island, 0, u"Island cust", u"-10", 3051.0, {}},
+      {"the lone Wall unit 40", lone, 0, u"Lone cust", u"-10", 985.5, {}},
+      {"set of two Wall units 40", nullptr, ArticleNumbered("VH-WS80"), u"Set cust", u"-5", 1895.25, {}}};
+  const auto lineOf = [](const Kind& kind) {
+    return [kind](zelvproCalculatorList& pane) {
+      return kind.unit != nullptr ? OwnLine(pane, kind.unit) : SetLineOf(pane, kind.article);
+    };
+  };
+  const auto type = [&](const Kind& kind) {
+    if (kind.text != nullptr)
+      WriteOnLine(lineOf(kind), {{"ttext", kind.text}, {"discountPct", kind.percent}});
+  };
+  for (size_t k = 0; k + 1 < kinds.size(); ++k) type(kinds[k]);
+  // The two Wall units 40 placed after the first was typed on make the set; it stands alone.
+  std::vector<zelvproElement*> walls{lone};
+  for (auto [fx, fz] : {std::pair{0.7f, 0.3f}, std::pair{0.8f, 0.3f}})
+    walls.push_back(Place("Wall", "VH-W40", {{fx, fz}, {fx, fz + 0.1f}}));
+  ASSERT_TRUE(walls[1] != nullptr && walls[2] != nullptr);
+  type(kinds.back());
+
+  // Every kind's line in one visit to the price list view: its figures, the list's Total and how
+  // many lines of the list show the kind's typed text with each.
+  const auto read = [&] {
+    std::vector<Figures> out(kinds.size());
+    Send(zelvproViewBar::kItemListCommand);
+    zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+    if (pane == nullptr) return out;
+    Line& lines = pane->LineFile();
+    const double total = ListTotal();
+    std::multiset<std::string> texts;
+    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+      lines.ReadRecordAt(i, nullptr);
+      texts.insert(Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(lines.GetRecordBuffer())));
+    }
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      out[k].listTotal = total;
+      if (kinds[k].text != nullptr)
+        out[k].withText = int32_t(texts.count(Vcon::Utf8FromUtf16(kinds[k].text)));
+      const int32_t line = lineOf(kinds[k])(*pane);
+      if (line < 0) continue;
+      out[k].lines = 1;
+      lines.GoToItem(line);
+      const char* b = lines.GetRecordBuffer();
+      out[k].text = Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(b));
+      out[k].percent = lines.GetValue(lines.IndexOf("discountPct")).AsString().c_str();
+      out[k].total = ppMoney::FromRaw(RecordField(lines, "total").MoneyRaw(b)).ToDouble();
+    }
+    Send(zelvproViewBar::kTopColourCommand);
+    return out;
+  };
+  const std::string none = "0" + std::string(1, LocaleDecimalChar()) + "00";
+  const std::vector<Figures> typed = read();
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    SCOPED_TRACE(kinds[k].name);
+    kinds[k].typed = typed[k];
+    ASSERT_EQ(typed[k].lines, 1) << "no line";
+    const char16_t* percent = kinds[k].percent;
+    if (kinds[k].text != nullptr) {
+      EXPECT_EQ(typed[k].text, Vcon::Utf8FromUtf16(kinds[k].text));
+    }
+    EXPECT_EQ(typed[k].percent,
+              percent != nullptr ? Vcon::Utf8FromUtf16(percent) + LocaleDecimalChar() + "00" : none);
+    EXPECT_DOUBLE_EQ(typed[k].total, kinds[k].total);
+  }
+  EXPECT_NE(typed[2].text, typed[3].text) << "the fridges share a line";
+
+  // Each step, and then each kind's line: '=' as typed, '-' gone with its unit (or into the set); the
+  // Total is the typed one without the lines gone, with `added` for a line the step makes.
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    const char* shown;
+    double added = 0.0;
+  };
+  // A Wall unit 40 priced alone, at the catalogue's price.
+  constexpr double kWall40 = 1095.0;
+  std::vector<int32_t> unpainted, painted;  // of the unit the last paint was dropped on
+  zelvproElement* paintedUnit = nullptr;
+  const auto paint = [&](int32_t view, zelvproElement* unit) {
+    Send(view);
+    paintedUnit = unit;
+    unpainted = FinishesOf(*unit);
+    if (view == zelvproViewBar::k3DCommand) {
+      ClickAt(FrontIn3D(*unit));  // the set selected: the finish paints it whole
+      DropFinish("VH-F-SAGE", FrontIn3D(*unit));
+    } else {
+      DropFinish("VH-F-SAGE", Middle(*unit));
+    }
+    painted = FinishesOf(*unit);
+    EXPECT_NE(painted, unpainted) << "the finish was not dropped on the unit";
+    EXPECT_EQ(unit->GetColorRecordIdClamped(unit->extraA), FinishNamed("Sage")) << "not painted whole";
+  };
+  // Undo or Redo of the paint, which leaves the unit with `finishes`.
+  const auto undoOrRedo = [&](int32_t command, const std::vector<int32_t>* finishes) {
+    return [&, command, finishes] {
+      Send(command);
+      EXPECT_EQ(FinishesOf(*paintedUnit), *finishes);
+    };
+  };
+  std::vector<zelvproElement*> deleted;
+  const auto remove = [&](std::vector<zelvproElement*> units) {
+    return [&, units] {
+      Send(zelvproCanvas::kDeselectAll);
+      for (zelvproElement* unit : units) unit->Select(true);
+      Send(zelvproCanvas::kDelete);
+      for (zelvproElement* unit : units) EXPECT_EQ(unit->GetSupervisor(), nullptr) << "not deleted";
+      deleted = units;
+    };
+  };
+  const auto back = [&] {
+    Send(zelvproCanvas::kUndo);
+    for (zelvproElement* unit : deleted) EXPECT_NE(unit->GetSupervisor(), nullptr) << "not back";
+  };
+  const auto again = [&] {
+    Send(zelvproCanvas::kRedo);
+    for (zelvproElement* unit : deleted) EXPECT_EQ(unit->GetSupervisor(), nullptr) << "not deleted again";
+  };
+  const std::vector<zelvproElement*> everything{base, fridge, other, island, walls[0], walls[1], walls[2]};
+  const std::vector<Step> steps{
+      {"the fridge painted in the plan view", [&] { paint(zelvproViewBar::kTopViewCommand, fridge); },
+       "======="},
+      {"its paint undone", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"its paint redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
+      {"its paint undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
+      // A Wall unit 40 of the set painted away from it: the lone one makes the set with the other, its
+      // edits not counted there, and stands alone with them again when the paint is undone.
+      {"a Wall unit 40 of the set painted in the Colors view",
+       [&] { paint(zelvproViewBar::kTopColourCommand, walls[1]); }, "=====-=", kWall40},
+      {"its paint undone", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"its paint redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "=====-=", kWall40},
+      {"its paint undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"the Island set painted in the 3D view", [&] { paint(zelvproViewBar::k3DCommand, island); },
+       "======="},
+      {"its paint undone", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"its paint redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
+      {"its paint undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "======="},
+      {"every unit of the walk deleted", remove(everything), "-------"},
+      {"that delete undone", back, "======="},
+      {"that delete redone", again, "-------"},
+      {"that delete undone again", back, "======="},
+  };
+  const auto expectKinds = [&](const char* step, const std::string& shown, double added) {
+    SCOPED_TRACE(step);
+    const std::vector<Figures> now = read();
+    double total = kinds.front().typed.listTotal + added;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      SCOPED_TRACE(kinds[k].name);
+      // A typed text shows on its own line only, and goes with it.
+      const int32_t withText = kinds[k].text == nullptr ? now[k].withText : shown[k] == '-' ? 0 : 1;
+      EXPECT_EQ(now[k].withText, withText) << "lines with the text";
+      if (shown[k] == '-') {
+        EXPECT_EQ(now[k].lines, 0) << "the line stayed";
+        total -= kinds[k].typed.total;
+        continue;
+      }
+      EXPECT_EQ(now[k].lines, 1);
+      EXPECT_EQ(now[k].text, kinds[k].typed.text);
+      EXPECT_EQ(now[k].percent, kinds[k].typed.percent);
+      EXPECT_DOUBLE_EQ(now[k].total, kinds[k].typed.total);
+    }
+    EXPECT_NEAR(now.front().listTotal, total, 0.005);
+  };
+  for (const Step& step : steps) {
+    step.act();
+    expectKinds(step.name, step.shown, step.added);
+  }
+
+  // Saved and opened again, twice: each unit found again by the text on its line (the other fridge as
+  // the Sage one without a text), each line as typed; the second save the size of the first.
+  std::vector<uintmax_t> sizes;
+  for (const char* step : {"saved and opened again", "saved and opened a second time"}) {
+    Send(zelvproWindow::kSave);
+    ASSERT_FALSE(DocumentRecordFile->IsModified());
+    sizes.push_back(std::filesystem::file_size(plan));
+    ASSERT_TRUE(app_->HandOver("\"" + plan.string() + "\""));
+    plat::HeadlessDriver::RunUntilIdle();
+    canvas = zelvproEditorScroller::MainCanvas();
+    for (Kind& kind : kinds)
+      if (kind.unit != nullptr && kind.text != nullptr) {
+        kind.unit = UnitWithText(kind.typed.text);
+        ASSERT_NE(kind.unit, nullptr) << step << ": " << kind.name << " lost its text";
+      }
+    kinds[3].unit = nullptr;
+    for (zelvproElement* unit : apptest::UnitsNamed(*canvas, "AFR60"))
+      if (unit != kinds[2].unit && unit->GetColorRecordIdClamped(unit->extraA) == FinishNamed("Sage"))
+        kinds[3].unit = unit;
+    ASSERT_NE(kinds[3].unit, nullptr) << step << ": the other fridge";
+    expectKinds(step, "=======", 0.0);
+  }
+  EXPECT_EQ(sizes[1], sizes[0]) << "the second save keeps something twice";
 }
 
 }  // namespace
