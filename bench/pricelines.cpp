@@ -85,6 +85,20 @@ Figures Measure(zelvDatabase& db, int32_t count, bool walk) {
   return figures;
 }
 
+// A unit record of the bench's catalogue; answers its id.
+int32_t AddUnit(zelvDatabase& db) {
+  db.UnitFile().ClearRecordBuffer(nullptr);
+  return bench::AddRecord(db.UnitFile());
+}
+
+// A price record of `unit` at `hundredths`; answers its id.
+int32_t AddPrice(zelvDatabase& db, int32_t unit, int32_t hundredths) {
+  db.PriceFile().ClearRecordBuffer(nullptr);
+  bench::SetField(db.PriceFile(), "module", ppParameter(unit));
+  bench::SetField(db.PriceFile(), "xprice", ppParameter(hundredths));
+  return bench::AddRecord(db.PriceFile());
+}
+
 struct PacketFigures {
   double milliseconds = 0;
   int64_t tried = 0;
@@ -95,17 +109,7 @@ struct PacketFigures {
 // hundredths) and 30 lines of one piece. Packets and lines are added last first: the packet records
 // are read newest first, and among equal units the newest line's piece comes first.
 PacketFigures MeasurePackets(zelvDatabase& db) {
-  auto addUnit = [&] {
-    db.UnitFile().ClearRecordBuffer(nullptr);
-    return bench::AddRecord(db.UnitFile());
-  };
-  auto addPrice = [&](int32_t unit, int32_t hundredths) {
-    db.PriceFile().ClearRecordBuffer(nullptr);
-    bench::SetField(db.PriceFile(), "module", ppParameter(unit));
-    bench::SetField(db.PriceFile(), "xprice", ppParameter(hundredths));
-    bench::AddRecord(db.PriceFile());
-  };
-  const int32_t units[3] = {addUnit(), addUnit(), addUnit()};
+  const int32_t units[3] = {AddUnit(db), AddUnit(db), AddUnit(db)};
   const struct {
     std::vector<int32_t> required;  // 1 or 2 for the two units
     int32_t price;
@@ -113,8 +117,8 @@ PacketFigures MeasurePackets(zelvDatabase& db) {
                  {{1, 1}, 400}, {{3}, 1200},    {{2, 3, 3, 3}, 1300}};
   for (auto it = std::rbegin(packets); it != std::rend(packets); ++it) {
     const auto& packet = *it;
-    const int32_t unit = addUnit();
-    addPrice(unit, packet.price);
+    const int32_t unit = AddUnit(db);
+    AddPrice(db, unit, packet.price);
     std::vector<int32_t> items;
     for (int32_t kind : packet.required) items.insert(items.end(), {units[kind - 1], 0, 1});
     zelvproPacketFil& file = db.PacketFile();
@@ -191,22 +195,12 @@ struct SetCatalogue {
   int32_t units[2], prices[2];
 };
 SetCatalogue FillSets(zelvDatabase& db) {
-  auto addUnit = [&] {
-    db.UnitFile().ClearRecordBuffer(nullptr);
-    return bench::AddRecord(db.UnitFile());
-  };
-  auto addPrice = [&](int32_t unit, int32_t hundredths) {
-    db.PriceFile().ClearRecordBuffer(nullptr);
-    bench::SetField(db.PriceFile(), "module", ppParameter(unit));
-    bench::SetField(db.PriceFile(), "xprice", ppParameter(hundredths));
-    return bench::AddRecord(db.PriceFile());
-  };
   SetCatalogue c;
-  for (int32_t k = 0; k < 2; ++k) c.units[k] = addUnit();
-  c.prices[0] = addPrice(c.units[0], 10000);
-  c.prices[1] = addPrice(c.units[1], 6000);
-  const int32_t set = addUnit();
-  addPrice(set, 15000);
+  for (int32_t k = 0; k < 2; ++k) c.units[k] = AddUnit(db);
+  c.prices[0] = AddPrice(db, c.units[0], 10000);
+  c.prices[1] = AddPrice(db, c.units[1], 6000);
+  const int32_t set = AddUnit(db);
+  AddPrice(db, set, 15000);
   const int32_t items[6] = {c.units[0], 0, 1, c.units[1], 0, 1};
   zelvproPacketFil& packets = db.PacketFile();
   packets.ClearRecordBuffer(nullptr);

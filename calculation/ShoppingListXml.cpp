@@ -36,14 +36,8 @@ Vcon::WString DateText(const plat::SYSTEMTIME& t) {
 
 // Up to four places, cut (not rounded) beyond them, trailing zeros and a bare point dropped.
 Vcon::WString QuantityText(const DecimalNumber& pieces) {
-  DecimalFormat format;
-  format.affixOn = false;
-  format.decimalsOn = true;
+  DecimalFormat format;  // the neutral format: a point, no grouping, trailing zeros dropped
   format.decimals = 4;
-  format.trimZeros = true;
-  format.decimalPoint = ".";
-  format.minusAfter = false;
-  format.grouping = false;
   return Vcon::WString(pieces.Format(format));
 }
 

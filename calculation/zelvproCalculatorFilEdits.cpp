@@ -207,7 +207,7 @@ void zelvproCalculatorFil::PackUnitEdits(ppEmbeddedData& into) {
       ClearRecordBuffer(b);
       SetLong(b, kType, kCalculationItem);
       SetMoney(b, kPrice, held.price);
-      RecordField(*this, "discount").SetMoneyRaw(b, held.amount.Raw());
+      SetMoney(b, kDiscount, held.amount);
       ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(held.percent), b);
     }
     if (names.empty()) continue;
@@ -235,7 +235,7 @@ void zelvproCalculatorFil::PackSetEdits(ppEmbeddedData& into) {
     SetLong(b, kTag, tag);
     SetWide(b, kText, set.edits.text);
     SetMoney(b, kPrice, set.edits.discount.price);
-    RecordField(*this, "discount").SetMoneyRaw(b, set.edits.discount.amount.Raw());
+    SetMoney(b, kDiscount, set.edits.discount.amount);
     ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(set.edits.discount.percent), b);
     into.InsertRecordAt(-1, b);
   }

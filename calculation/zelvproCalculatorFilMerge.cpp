@@ -56,14 +56,8 @@ DecimalNumber ShareOf(const DecimalNumber& total, int32_t count) {
 // ordered as more than the offer priced. Every place the quantity holds is kept, so nothing priced
 // reads as 0.
 Vcon::String ArticleQuantity(const DecimalNumber& pieces) {
-  DecimalFormat format;
-  format.affixOn = false;
-  format.decimalsOn = true;
+  DecimalFormat format;  // the neutral format: a point, no grouping, trailing zeros dropped
   format.decimals = 7;
-  format.trimZeros = true;
-  format.decimalPoint = ".";
-  format.minusAfter = false;
-  format.grouping = false;
   return pieces.Format(format);
 }
 

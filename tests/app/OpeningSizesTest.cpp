@@ -564,6 +564,15 @@ TEST_F(OpeningSizesTest, PillarsAndAWindowKeepTheirHeightsAboveTheFloorOnAStretc
     std::printf("[ measured ] %-24s wall %4.0f mm, the window's Above floor %s\n", what, wall->GetLength(),
                 Shows("AboveFloor").c_str());
   };
+  // The step that made the wall `after` long from `before` undone, then redone.
+  const auto undoneAndRedone = [&](const std::string& step, float before, float after) {
+    Send(zelvproCanvas::kUndo);
+    ASSERT_NEAR(wall->GetLength(), before, 0.5f) << step;
+    stretched((step + " undone").c_str(), false);
+    Send(zelvproCanvas::kRedo);
+    ASSERT_NEAR(wall->GetLength(), after, 0.5f) << step;
+    stretched((step + " redone").c_str(), false);
+  };
   const float placed = wall->GetLength();
   // B = 4300 typed in the room's panel, shown by a click on the floor.
   ClickAt(apptest::RoomFloorPoint(0.5f, 0.5f));
@@ -573,12 +582,7 @@ TEST_F(OpeningSizesTest, PillarsAndAWindowKeepTheirHeightsAboveTheFloorOnAStretc
   const float longer = wall->GetLength();
   ASSERT_GT(longer, placed + 100.0f) << "B = did not stretch the back wall";
   stretched("B = 4300 typed", true);
-  Send(zelvproCanvas::kUndo);
-  ASSERT_NEAR(wall->GetLength(), placed, 0.5f);
-  stretched("B = 4300 undone", false);
-  Send(zelvproCanvas::kRedo);
-  ASSERT_NEAR(wall->GetLength(), longer, 0.5f);
-  stretched("B = 4300 redone", false);
+  undoneAndRedone("B = 4300", placed, longer);
   // The bare wall at the back wall's end dragged 400 mm further out by its handle (its middle).
   qxRoomSegment* side = nullptr;
   for (qxRoomSegment* s : All<qxRoomSegment>(*room_))
@@ -592,12 +596,7 @@ TEST_F(OpeningSizesTest, PillarsAndAWindowKeepTheirHeightsAboveTheFloorOnAStretc
   const float dragged = wall->GetLength();
   ASSERT_GT(dragged, longer + 100.0f) << "the drag did not stretch the back wall";
   stretched("the wall beside dragged", true);
-  Send(zelvproCanvas::kUndo);
-  ASSERT_NEAR(wall->GetLength(), longer, 0.5f);
-  stretched("the drag undone", false);
-  Send(zelvproCanvas::kRedo);
-  ASSERT_NEAR(wall->GetLength(), dragged, 0.5f);
-  stretched("the drag redone", false);
+  undoneAndRedone("the drag", longer, dragged);
 
   // Plans saved so far hold their pillars at 1000 mm: this one stands as they do.
   auto* earlier = static_cast<zelvproStructureElement*>(third);
