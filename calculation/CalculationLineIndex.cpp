@@ -130,6 +130,14 @@ void CalculationLineIndex::Refresh() {
 
 void CalculationLineIndex::ForgetOwner(const zelvproElement* element) {
   if (element == nullptr) return;
+  if (!stale_) {
+    // The element's lines are known by position: only those are touched.
+    if (auto owned = owner_.find(element); owned != owner_.end()) {
+      for (int32_t i : owned->second) lines_[size_t(i)].owner = nullptr;
+      owner_.erase(owned);
+    }
+    return;
+  }
   for (Entry& entry : lines_) {
     if (entry.owner == element) entry.owner = nullptr;
   }

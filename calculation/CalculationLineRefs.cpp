@@ -28,6 +28,7 @@ void CalculationLineRefs::Insert(int32_t i, const LineRefs& refs, std::vector<in
   i = std::clamp(i, 0, Count());
   keys = Distinct(std::move(keys));
   Hold(keys);
+  Own(refs);
   lines_.insert(lines_.begin() + i, Line{refs, std::move(keys)});
 }
 
@@ -38,6 +39,8 @@ void CalculationLineRefs::Write(int32_t i, const LineRefs& refs, std::vector<int
   // Held before the old keys are released, so a key the line keeps is never forgotten in between.
   Hold(keys);
   Release(line.keys);
+  Own(refs);
+  Disown(line.refs);
   line.refs = refs;
   line.keys = std::move(keys);
 }
@@ -45,6 +48,7 @@ void CalculationLineRefs::Write(int32_t i, const LineRefs& refs, std::vector<int
 void CalculationLineRefs::Erase(int32_t i) {
   if (i < 0 || i >= Count()) return;
   Release(lines_[size_t(i)].keys);
+  Disown(lines_[size_t(i)].refs);
   lines_.erase(lines_.begin() + i);
 }
 
@@ -61,7 +65,9 @@ void CalculationLineRefs::Rearrange(const std::vector<int32_t>& from) {
     }
   }
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (!taken[i]) Release(lines_[i].keys);
+    if (taken[i]) continue;
+    Release(lines_[i].keys);
+    Disown(lines_[i].refs);
   }
   lines_ = std::move(lines);
 }
@@ -89,8 +95,14 @@ int32_t CalculationLineRefs::FindKey(const zelvproElement* element) const {
 
 void CalculationLineRefs::ForgetElement(const zelvproElement* element) {
   if (element == nullptr) return;
-  for (Line& line : lines_) {
-    if (line.refs.element == element) line.refs.element = nullptr;
+  if (auto owned = owned_.find(element); owned != owned_.end()) {
+    int32_t left = owned->second;
+    for (auto line = lines_.begin(); line != lines_.end() && left > 0; ++line) {
+      if (line->refs.element != element) continue;
+      line->refs.element = nullptr;
+      --left;
+    }
+    owned_.erase(owned);
   }
   auto found = keyOf_.find(const_cast<zelvproElement*>(element));
   if (found == keyOf_.end()) return;
@@ -126,4 +138,14 @@ void CalculationLineRefs::Release(const std::vector<int32_t>& keys) {
     if (found->second.element != nullptr) keyOf_.erase(found->second.element);
     byKey_.erase(found);
   }
+}
+
+void CalculationLineRefs::Own(const LineRefs& refs) {
+  if (refs.element != nullptr) ++owned_[refs.element];
+}
+
+void CalculationLineRefs::Disown(const LineRefs& refs) {
+  if (refs.element == nullptr) return;
+  auto owned = owned_.find(refs.element);
+  if (owned != owned_.end() && --owned->second <= 0) owned_.erase(owned);
 }

@@ -43,8 +43,11 @@ class CalculationLineRefs {
   // The element a key stands for; null for a key never handed out or already forgotten.
   zelvproElement* ElementOfKey(int32_t key) const;
   // `element` is gone: no line refers to it any more, and its key stands for no element (the key is
-  // not handed out again; a later element at the same address gets a key of its own).
+  // not handed out again; a later element at the same address gets a key of its own). The lines are
+  // walked only while one of them is the element's.
   void ForgetElement(const zelvproElement* element);
+  // Whether a line's references name `element` as its element.
+  bool Owns(const zelvproElement* element) const { return owned_.count(element) != 0; }
   // Keys in use or handed out and not yet forgotten.
   int32_t KnownKeys() const { return int32_t(byKey_.size()); }
 
@@ -60,9 +63,13 @@ class CalculationLineRefs {
 
   void Hold(const std::vector<int32_t>& keys);
   void Release(const std::vector<int32_t>& keys);
+  // Counts the lines each element is the element of.
+  void Own(const LineRefs& refs);
+  void Disown(const LineRefs& refs);
 
   std::vector<Line> lines_;
   std::unordered_map<zelvproElement*, int32_t> keyOf_;
   std::unordered_map<int32_t, Use> byKey_;
+  std::unordered_map<const zelvproElement*, int32_t> owned_;  // lines per element, none absent
   int32_t nextKey_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "calculation/CalculatorPacketTree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -13,6 +14,7 @@
 #include "catalogue/records/zelvproPriceFil.h"
 #include "calculation/CalculationCatalogViews.h"
 #include "catalogue/records/zelvproUnitFil.h"
+#include "elements/base/zelvproElement.h"
 #include "foundation/PriceRounding.h"
 
 namespace {
@@ -26,7 +28,11 @@ const ppMoney kNoAmount = ppMoney::FromRaw(ppMoney::kNoValue);
 
 // Among the units of one kind, those whose lines carry the user's edits come last: the packets take
 // the first remaining entries, so such a unit is the one left out of them, whatever the plan's order.
-auto Key(const PacketEntry& e) { return std::tie(e.family, e.colour, e.tag, e.unit, e.keepsEdits); }
+// Of the others, those that hold what was typed on a set come first, so the set they were in forms of
+// them again rather than of a unit placed since.
+auto Key(const PacketEntry& e) {
+  return std::tie(e.family, e.colour, e.tag, e.unit, e.keepsEdits, e.noSetEdits);
+}
 
 }  // namespace
 
@@ -72,12 +78,6 @@ int32_t CalculatorPacketTree::FamilyOf(int32_t unit) const {
   return found != unitPosition_.end() ? families_[found->second] : -1;
 }
 
-int32_t CalculatorPacketTree::FamilyOfSet(int32_t setUnit) const {
-  for (const PacketRecord& packet : packetRecords_)
-    if (packet.unit == setUnit) return packet.level;
-  return -1;
-}
-
 void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position, char* buffer,
                                    bool keepsEdits) {
   const RecordField unit(lines, "unitID"), colour(lines, "colorID"), priceId(lines, "priceID"),
@@ -86,6 +86,9 @@ void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position
   if (family == -1) return;
   DecimalNumber quantity = pcs.Quantity(buffer);
   const int64_t whole = quantity.ToInt64();
+  // The units the line lists, a piece each in the order they added it; a unit that added several
+  // pieces (a quantity of its own) stands for the rest.
+  const std::vector<int32_t> keys = RecordField(lines, "elements").Words(buffer);
   for (int64_t k = 0; k < whole; ++k) {
     auto entry = std::make_unique<PacketEntry>();
     entry->unit = unit.Long(buffer);
@@ -99,6 +102,11 @@ void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position
     entry->family = family;
     entry->lineId = id.Long(buffer);
     entry->keepsEdits = keepsEdits;
+    if (!keys.empty()) {
+      entry->elementKey = keys[std::min(size_t(k), keys.size() - 1)];
+      const zelvproElement* element = lines.ElementOfKey(entry->elementKey);
+      entry->noSetEdits = element == nullptr || element->AllSetEditsKept().empty();
+    }
     // Before the first entry that is not less: among equal keys the newest comes first.
     auto at = std::lower_bound(entries_.begin(), entries_.end(), entry,
                                [](const auto& a, const auto& b) { return Key(*a) < Key(*b); });
@@ -256,6 +264,17 @@ void CalculatorPacketTree::EmitLine(zelvproCalculatorFil& lines, const PacketEnt
   setLong("type", zelvproCalculatorFil::kCalculationItem);
   setLong("packet", entry.packetLine ? 1 : 0);
   lines.BufferRefs(nullptr) = {nullptr, &db_};
+  // A set's line, and each line its price includes, lists the units the set was formed of: they hold
+  // what the user types on those lines.
+  const RecordField elements(lines, "elements");
+  const std::vector<int32_t> units = UnitKeysOf(entry);
+  auto listUnits = [&] {
+    if (Handle list = elements.Data(b)) {
+      MemSetSize(list, uint32_t(units.size() * 4));
+      if (!units.empty()) std::memcpy(*list, units.data(), units.size() * 4);
+    }
+  };
+  listUnits();
   setLong("databaseID", db_.Identifier());
   PriceFields(lines, LookupPrice(entry.unit, entry.colour, entry.priceByColourGroup && entry.colour != 0));
   RecordField(lines, "tdbText").SetWideText(b, db_.SettingsFile().LocalName());
@@ -281,7 +300,16 @@ void CalculatorPacketTree::EmitLine(zelvproCalculatorFil& lines, const PacketEnt
     lines.BufferRefs(nullptr).element = nullptr;
     setLong("packet", entry.packetLine ? 1 : 0);
     PriceFields(lines, LookupPrice(unit, (flags & kColourless) != 0 ? 0 : colour, false));
+    listUnits();
     lines.BuildLineTexts(nullptr);
     lines.PriceUnit(nullptr);
   }
+}
+
+std::vector<int32_t> CalculatorPacketTree::UnitKeysOf(const PacketEntry& entry) {
+  std::vector<int32_t> keys;
+  for (const PacketEntry* member : entry.members)
+    if (member->elementKey != 0 && std::find(keys.begin(), keys.end(), member->elementKey) == keys.end())
+      keys.push_back(member->elementKey);
+  return keys;
 }

@@ -39,8 +39,6 @@ class CalculatorPacketTree {
 
   // The packet family ("level") of unit `unit`; -1 when it is in none (or not in the database).
   int32_t FamilyOf(int32_t unit) const;
-  // The family of the set whose unit is `setUnit` (a packet record's unit); -1 when none.
-  int32_t FamilyOfSet(int32_t setUnit) const;
   // Takes the whole pieces of the line in `buffer` (a buffer of `lines`, line `position`) into
   // entries when its unit is in a family, and lowers the line's quantity by them; the caller writes
   // the line back. Other lines are left as they are. `keepsEdits`: the line carries what the user
@@ -72,6 +70,8 @@ class CalculatorPacketTree {
   int32_t ColourGroupOf(int32_t colour);
   void MakeCandidates(PacketGroup& group);
   void EmitLine(zelvproCalculatorFil& lines, const PacketEntry& entry);
+  // The element keys of a formed packet's units, each once, in the order the packet took them.
+  static std::vector<int32_t> UnitKeysOf(const PacketEntry& entry);
   void GiveBackLeftPieces(zelvproCalculatorFil& lines);
   // "group" and "tcolorText" of the line in the current buffer of `lines` for unit `unit`; answers
   // the unit's "flags".

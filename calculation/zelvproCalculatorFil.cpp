@@ -248,6 +248,7 @@ void zelvproCalculatorFil::PackUserLines(Handle into) {
   for (char* k : kept_)
     if (k != nullptr) kept.InsertRecordAt(-1, k);
   for (char* line : pendingLines_) kept.InsertRecordAt(-1, line);
+  for (char* line : earlierSets_) kept.InsertRecordAt(-1, line);
   kept.SaveToBlob();
 }
 

@@ -319,10 +319,12 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // Drops what AppendUserLines brought that waits for its units (the list was emptied for another
   // document).
   void ForgetKeptDiscounts();
-  // ForgetKeptDiscounts and the edits of every set: they go with the document.
+  // ForgetKeptDiscounts, for the document's end: what the units hold goes with them.
   void ForgetKeptEdits();
   // How many lines an open brought wait for their units.
-  int32_t KeptDiscounts() const { return int32_t(keptByKeys_.size() + pendingLines_.size()); }
+  int32_t KeptDiscounts() const {
+    return int32_t(keptByKeys_.size() + pendingLines_.size() + earlierSets_.size());
+  }
 
   // ---- The whole-plan rebuild of the top canvas.
   // Deletes every line and saves.
@@ -437,38 +439,44 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // text option. Read from the catalogue database the line names; a line whose records cannot be
   // read holds the user's text.
   bool IsStoredCatalogueText(char* k);
+  // IsStoredCatalogueText for a stored line (`now` null), or IsCatalogueTextNow.
+  bool IsCatalogueText(char* k, const LineRefs* now);
 
-  // ---- What the user typed on the plan's lines (zelvproCalculatorFilEdits.cpp). One store: a unit's
-  // text and discount live on the unit (its LineText and LineDiscountKept), a formed set's in
-  // setEdits_ by its set. One rule: a line shows what its units, or its set, hold (ShowEdits), and
-  // what is typed on a line is written to each of them (HoldEdits).
-  // The text and discount a unit or a set holds; `typed` false: the line's own (an included line's).
+  // ---- What the user typed on the plan's lines (zelvproCalculatorFilEdits.cpp). One store, the
+  // units: a unit's own line's text and discount live on the unit (its LineText and
+  // LineDiscountKept), a set's line's on each unit the set was formed of (its SetEditsKept, by the
+  // line's article), as do those of the lines the set's price includes. A set's line and its included
+  // lines list the set's units. One rule: a line shows what its units hold (ShowEdits), and what is
+  // typed on a line is written to each of them (HoldEdits).
+  // The text and discount a line shows of its units'; `typed` false: the line's own (an included line
+  // of a unit, which holds its discount itself).
   struct LineEdits {
     bool typed = false;
     Vcon::WString text;  // empty: the catalogue's
     KeptLineDiscount discount;
-  };
-  // Catalogue identifier, the set's unit, its finish (colour id) and its tag.
-  using SetKey = std::tuple<int32_t, int32_t, int32_t, int32_t>;
-  SetKey SetKeyOf(char* b);
-  // A set's edits, kept while a unit of the set exists (in the plan, or taken out and held by Undo).
-  struct SetEdits {
-    LineEdits edits;
-    std::vector<zelvproElement*> units;  // not owned; ElementGone takes a unit out
+    friend bool operator==(const LineEdits&, const LineEdits&) = default;
   };
   // What the line in `b` (with `refs`) shows of the user's: its unit's, for a unit's own line (the
-  // element's own discount where nothing was typed); its set's, for a set's line.
+  // element's own discount where nothing was typed); for a set's line or one it includes, the first
+  // of its units that holds something for the line's article, else nothing typed.
   LineEdits LineEditsOf(char* b, const LineRefs& refs);
   // Writes LineEditsOf onto the line in `b`, the percentage taken of the line's price; a text held
   // empty gives `catalogue`.
   void ShowEdits(char* b, const LineRefs& refs, const Vcon::WString& catalogue);
   // The line in `b` was typed on: its `text` and `discount`, as it now shows them, go to each unit it
-  // lists, or to its set. A set's text that is the catalogue's is none.
+  // lists. A text that is the catalogue's is none.
   void HoldEdits(char* b, const LineRefs& refs, bool text, bool discount);
   // Whether two units' lines may be one: they show the same text and discount.
   bool SameEdits(zelvproElement* a, zelvproElement* b);
+  // Whether a set's line `r` may take the set in `n`: `r` has no set of this rebuild yet, or both
+  // show the same of their units' edits.
+  bool SameSetEdits(char* r, char* n);
   // The one place a percentage follows a changed price: the amount `discount` comes to at `price`.
   static ppMoney DiscountAt(const KeptLineDiscount& discount, const ppMoney& price);
+  // Whether the text of the plan's line in `b` (with `refs`) is the one the catalogue gives it now,
+  // exactly: the unit's name for a unit priced through its parts, else its price's text (or SKU), in
+  // the unit's long form under the long item text option.
+  bool IsCatalogueTextNow(char* b, const LineRefs& refs);
   // The name a save gives `element`: its save id, the id its record has in the file (the save numbers
   // the plan just before it packs the lines), which an open finds again as the element's file id;
   // without one (no layer palette), minus one less its `place` among the units in the plan that
@@ -476,14 +484,13 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   static int32_t UnitName(zelvproElement* element, int32_t place);
   // A unit adding its line: what an open brought for it by its name becomes its own.
   void TakePendingEdits(zelvproElement* element);
-  // The units of each set with edits that the plan now holds, from the lines of `db` (its tree
-  // telling units' families), join the set's; a set with no unit left forgets its edits.
-  void FindSetUnits(zelvDatabase& db, const CalculatorPacketTree& tree);
-  void ForgetSetsWithoutUnits();
-  // The save's records of the units' and sets' edits (see PackUserLines).
+  // A set's line of a plan saved before sets' edits were held by their units (kept by catalogue, set
+  // unit, finish and tag): its edits go to the units of the set line in `n` that hold none for it.
+  void TakeEarlierSetEdits(char* n);
+  // The save's records of the units' own and sets' edits (see PackUserLines).
   void PackUnitEdits(ppEmbeddedData& into);
   void PackSetEdits(ppEmbeddedData& into);
-  // Reads a record PackUnitEdits or PackSetEdits wrote; false for any other.
+  // Reads a record PackUnitEdits or PackSetEdits (or an earlier version) wrote; false for any other.
   bool ReadEditsRecord(ppEmbeddedData& from, int32_t i);
   void ForgetPendingEdits();
 
@@ -571,14 +578,15 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::unordered_multimap<int32_t, size_t> keptByNumber_;  // numbered units' own lines, taken or not
   // Kept lines an earlier version made for units no packet took, by unit, colour and tag.
   std::multimap<std::tuple<int32_t, int32_t, int32_t>, size_t> keptLeftOver_;
-  // The edits of the sets, by set.
-  std::map<SetKey, SetEdits> setEdits_;
   // The units that added lines since the rebuild began, in order, and their places (see UnitName).
   std::vector<zelvproElement*> unitOrder_;
   std::unordered_map<const zelvproElement*, int32_t> unitPlace_;
   // Records of units' edits an open brought (owned record buffers), and by unit name the record each
   // named unit takes.
   std::vector<char*> pendingLines_;
-  std::unordered_map<int32_t, size_t> pendingByName_;
+  std::unordered_multimap<int32_t, size_t> pendingByName_;
+  // Set lines an open brought from a plan saved before sets' edits were held by their units (owned
+  // record buffers); forgotten once the first rebuild has given them to the sets it formed.
+  std::vector<char*> earlierSets_;
   CalculationCatalogViews views_;
 };

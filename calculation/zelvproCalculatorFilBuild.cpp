@@ -405,7 +405,6 @@ void zelvproCalculatorFil::BuildPacketLines() {
     for (zelvDatabase* db : databases) {
       if (db->PacketFile().GetRecordCount() == 0) continue;
       CalculatorPacketTree tree(*db);
-      FindSetUnits(*db, tree);
       for (int32_t i = 0; i < GetRecordCount(); ++i) {
         ReadRecordAt(i, b);
         if (BufferRefs(b).db != db) continue;
@@ -413,7 +412,9 @@ void zelvproCalculatorFil::BuildPacketLines() {
         // A packet line of an earlier build is made again from its units; its next contribution
         // merges into it, so one made without an id (by an earlier version) takes one now.
         if (packetField_ >= 0 && Long(b, packetField_) != 0) {
+          // Free for the first set of this build, whichever units it is formed of.
           SetQuantity(b, kPieces, DecimalNumber(0.0, 0));
+          if (Handle list = RecordField(*this, "elements").Data(b)) MemSetSize(list, 0);
           if (Long(b, kRecordId) == 0) SetLong(b, kRecordId, NewLineId());
         } else {
           // A unit whose line the user typed on is the one a set leaves out, where one is left out.
@@ -431,8 +432,6 @@ void zelvproCalculatorFil::BuildPacketLines() {
   }
   ForgetBuffer(b);
   DisposeRecordBuffer(b);
-  // A set none of whose units is left (in the plan, or held by Undo) forgets what was typed on it.
-  ForgetSetsWithoutUnits();
   unsaved_ = true;
 }
 

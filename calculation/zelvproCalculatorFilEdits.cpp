@@ -1,10 +1,12 @@
 // What the user typed on the plan's lines of the price list: a unit's text and discount live on the
-// unit, a formed set's by its set; every line shows what its units or its set hold, and a save keeps
-// each unit's and each live set's once, naming the units.
+// unit, a formed set's on each unit it was formed of; every line shows what its units hold, and a save
+// keeps each unit's once, naming the units.
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
+#include <utility>
 
-#include "calculation/CalculatorPacketTree.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "catalogue/databases/zelvDatabase.h"
 #include "elements/base/ElementFileIds.h"
@@ -25,9 +27,14 @@ ppMoney zelvproCalculatorFil::DiscountAt(const KeptLineDiscount& discount, const
   return price.MultipliedByFloatValue(ppFloat(discount.percent)).DividedByInt(100);
 }
 
-zelvproCalculatorFil::SetKey zelvproCalculatorFil::SetKeyOf(char* b) {
-  return SetKey(Long(b, kDatabaseId), Long(b, kUnitId), Long(b, kColorId), Long(b, kTag));
+namespace {
+
+KeptLineDiscount DiscountOfLine(const ppMoney& amount, float percent, const ppMoney& price) {
+  const KeptLineDiscount discount{true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, percent, price};
+  return IsNone(discount) ? KeptLineDiscount{} : discount;
 }
+
+}  // namespace
 
 zelvproCalculatorFil::LineEdits zelvproCalculatorFil::LineEditsOf(char* b, const LineRefs& refs) {
   if (IsOwnLine(b, refs)) {
@@ -38,9 +45,11 @@ zelvproCalculatorFil::LineEdits zelvproCalculatorFil::LineEditsOf(char* b, const
     return {true, unit->LineText(), discount};
   }
   if (refs.element != nullptr || !IsSetLine(b)) return {};
-  const auto found = setEdits_.find(SetKeyOf(b));
-  if (found == setEdits_.end()) return {true, {}, {}};
-  return found->second.edits;
+  const int32_t article = Long(b, kUnitId);
+  for (int32_t key : ElementKeys(b))
+    if (const zelvproElement* unit = ElementOfKey(key))
+      if (const KeptSetEdits* held = unit->SetEditsKept(article)) return {true, held->text, held->discount};
+  return {true, {}, {}};
 }
 
 void zelvproCalculatorFil::ShowEdits(char* b, const LineRefs& refs, const Vcon::WString& catalogue) {
@@ -61,10 +70,12 @@ void zelvproCalculatorFil::HoldEdits(char* b, const LineRefs& refs, bool text, b
   const ppMoney amount = Money(b, kDiscount);
   const KeptLineDiscount typed{true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, Percent(b),
                                Money(b, kPrice)};
-  if (IsOwnLine(b, refs)) {
-    // Empty gives the catalogue's text back; so does the catalogue's own text typed back, which is
-    // held as none at once so that a save before the next build does not keep it as the user's.
-    const Vcon::WString shown = IsStoredCatalogueText(b) ? Vcon::WString() : Wide(b, kText);
+  const bool own = IsOwnLine(b, refs);
+  if (!own && (refs.element != nullptr || !IsSetLine(b))) return;
+  // Empty gives the catalogue's text back; so does the catalogue's own text typed back, which is
+  // held as none at once so that a save before the next build does not keep it as the user's.
+  const Vcon::WString shown = text && !IsCatalogueTextNow(b, refs) ? Wide(b, kText) : Vcon::WString();
+  if (own) {
     auto hold = [&](zelvproElement* unit) {
       if (text) unit->SetLineText(shown);
       if (!discount) return;
@@ -77,15 +88,19 @@ void zelvproCalculatorFil::HoldEdits(char* b, const LineRefs& refs, bool text, b
       if (zelvproElement* unit = ElementOfKey(key); unit != nullptr && unit != refs.element) hold(unit);
     return;
   }
-  if (refs.element != nullptr || !IsSetLine(b)) return;
-  SetEdits& set = setEdits_[SetKeyOf(b)];
-  set.edits.typed = true;
-  if (text) {
-    const Vcon::WString shown = Wide(b, kText);
-    set.edits.text = IsStoredCatalogueText(b) ? Vcon::WString() : shown;
-  }
-  if (discount) set.edits.discount = IsNone(typed) ? KeptLineDiscount{} : typed;
-  if (set.edits.text.empty() && !set.edits.discount.kept) setEdits_.erase(SetKeyOf(b));
+  // What the set's line showed, with the field typed; every unit of the set holds the same from now.
+  const LineEdits before = LineEditsOf(b, refs);
+  KeptSetEdits held{Long(b, kUnitId), before.text, before.discount};
+  if (text) held.text = shown;
+  if (discount) held.discount = IsNone(typed) ? KeptLineDiscount{} : typed;
+  for (int32_t key : ElementKeys(b))
+    if (zelvproElement* unit = ElementOfKey(key)) unit->KeepSetEdits(held);
+}
+
+bool zelvproCalculatorFil::SameSetEdits(char* r, char* n) {
+  const std::vector<int32_t> listed = ElementKeys(r);
+  if (std::all_of(listed.begin(), listed.end(), [](int32_t key) { return key == 0; })) return true;
+  return LineEditsOf(r, {}) == LineEditsOf(n, {});
 }
 
 bool zelvproCalculatorFil::SameEdits(zelvproElement* a, zelvproElement* b) {
@@ -118,15 +133,37 @@ void zelvproCalculatorFil::TakePendingEdits(zelvproElement* element) {
   if (pendingByName_.empty()) return;
   // Read from a file, the unit is named by the id it had there; made since, by its place.
   const int32_t fileId = ElementFileId(element);
-  const auto found = pendingByName_.find(fileId != 0 ? fileId : -(unitPlace_[element] + 1));
-  if (found == pendingByName_.end()) return;
-  char* k = pendingLines_[found->second];
-  pendingByName_.erase(found);
-  element->SetLineText(Wide(k, kText));
-  const ppMoney amount = Money(k, kDiscount);
-  const KeptLineDiscount discount{true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, Percent(k),
-                                  Money(k, kPrice)};
-  element->KeepLineDiscount(IsNone(discount) ? KeptLineDiscount{} : discount);
+  const auto [from, to] = pendingByName_.equal_range(fileId != 0 ? fileId : -(unitPlace_[element] + 1));
+  for (auto it = from; it != to; ++it) {
+    char* k = pendingLines_[it->second];
+    const LineEdits edits{true, Wide(k, kText),
+                          DiscountOfLine(Money(k, kDiscount), Percent(k), Money(k, kPrice))};
+    if (IsSetLine(k)) {
+      element->KeepSetEdits({Long(k, kUnitId), edits.text, edits.discount});
+    } else {
+      element->SetLineText(edits.text);
+      element->KeepLineDiscount(edits.discount);
+    }
+  }
+  pendingByName_.erase(from, to);
+}
+
+void zelvproCalculatorFil::TakeEarlierSetEdits(char* n) {
+  for (char* k : earlierSets_) {
+    if (Long(k, kDatabaseId) != Long(n, kDatabaseId) || Long(k, kUnitId) != Long(n, kUnitId) ||
+        Long(k, kColorId) != Long(n, kColorId) || Long(k, kTag) != Long(n, kTag))
+      continue;
+    // Every set of those keys showed them then; the first the rebuild forms from each unit does now.
+    const Vcon::WString text = Wide(k, kText);
+    const KeptSetEdits edits{Long(k, kUnitId),
+                             text.empty() || IsStoredCatalogueText(k) ? Vcon::WString() : text,
+                             DiscountOfLine(Money(k, kDiscount), Percent(k), Money(k, kPrice))};
+    for (int32_t key : ElementKeys(n))
+      if (zelvproElement* unit = ElementOfKey(key);
+          unit != nullptr && unit->SetEditsKept(edits.article) == nullptr)
+        unit->KeepSetEdits(edits);
+    return;
+  }
 }
 
 void zelvproCalculatorFil::ForgetPendingEdits() {
@@ -136,38 +173,11 @@ void zelvproCalculatorFil::ForgetPendingEdits() {
   }
   pendingLines_.clear();
   pendingByName_.clear();
-}
-
-// ---- the units of each set ---------------------------------------------------------------------
-
-void zelvproCalculatorFil::FindSetUnits(zelvDatabase& db, const CalculatorPacketTree& tree) {
-  // The sets of this catalogue with edits, by family, finish and tag.
-  std::vector<std::pair<std::tuple<int32_t, int32_t, int32_t>, SetEdits*>> sets;
-  for (auto& [key, set] : setEdits_) {
-    const auto [catalogue, unit, colour, tag] = key;
-    if (catalogue == db.Identifier())
-      sets.emplace_back(std::tuple(tree.FamilyOfSet(unit), colour, tag), &set);
+  for (char* line : earlierSets_) {
+    ForgetBuffer(line);
+    DisposeRecordBuffer(line);
   }
-  if (sets.empty()) return;
-  for (int32_t i = 0; i < GetRecordCount(); ++i) {
-    ReadRecordAt(i, scratch_);
-    if (BufferRefs(scratch_).db != &db || !IsElementLineType(Long(scratch_, kType))) continue;
-    const std::tuple kind(tree.FamilyOf(Long(scratch_, kUnitId)), Long(scratch_, kColorId),
-                          Long(scratch_, kTag));
-    if (std::get<0>(kind) == -1) continue;
-    for (auto& [setKind, set] : sets) {
-      if (setKind != kind) continue;
-      for (int32_t key : ElementKeys(scratch_)) {
-        zelvproElement* unit = ElementOfKey(key);
-        if (unit != nullptr && std::find(set->units.begin(), set->units.end(), unit) == set->units.end())
-          set->units.push_back(unit);
-      }
-    }
-  }
-}
-
-void zelvproCalculatorFil::ForgetSetsWithoutUnits() {
-  std::erase_if(setEdits_, [](const auto& entry) { return entry.second.units.empty(); });
+  earlierSets_.clear();
 }
 
 // ---- the save's records --------------------------------------------------------------------------
@@ -223,41 +233,87 @@ void zelvproCalculatorFil::PackUnitEdits(ppEmbeddedData& into) {
 }
 
 void zelvproCalculatorFil::PackSetEdits(ppEmbeddedData& into) {
+  const RecordField elements(*this, "elements");
+  std::unordered_map<const zelvproElement*, int32_t> places;
+  for (zelvproElement* unit : unitOrder_)
+    if (unit != nullptr) places.emplace(unit, int32_t(places.size()));
+  // Each unit's entry is written once: with the line of the set it is in (a copy of that line, its
+  // keys as they stand), or else alone, naming its article.
+  std::set<std::pair<const zelvproElement*, int32_t>> written;
   char* b = scratch_;
-  for (const auto& [key, set] : setEdits_) {
-    const auto [catalogue, unit, colour, tag] = key;
-    ClearRecordBuffer(b);
+  auto write = [&](const KeptSetEdits& edits, const std::vector<int32_t>& names) {
+    if (names.empty()) return;
     SetLong(b, kType, kCalculationItem);
     if (packetField_ >= 0) SetLong(b, packetField_, 1);
-    SetLong(b, kDatabaseId, catalogue);
-    SetLong(b, kUnitId, unit);
-    SetLong(b, kColorId, colour);
-    SetLong(b, kTag, tag);
-    SetWide(b, kText, set.edits.text);
-    SetMoney(b, kPrice, set.edits.discount.price);
-    SetMoney(b, kDiscount, set.edits.discount.amount);
-    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(set.edits.discount.percent), b);
+    SetQuantity(b, kPieces, DecimalNumber(0.0, 0));
+    SetWide(b, kText, edits.text);
+    SetMoney(b, kPrice, edits.discount.price);
+    SetMoney(b, kDiscount, edits.discount.amount);
+    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(edits.discount.percent), b);
+    if (Handle list = elements.Data(b)) {
+      MemSetSize(list, uint32_t(names.size() * 4));
+      std::memcpy(*list, names.data(), names.size() * 4);
+    }
+    SetLong(b, kDb, 0);
+    SetLong(b, kElement, 0);
     into.InsertRecordAt(-1, b);
+  };
+  // The units of one line that hold one and the same, in the order the line lists them.
+  using Holders = std::vector<std::pair<KeptSetEdits, std::vector<int32_t>>>;
+  auto hold = [&](Holders& holders, const KeptSetEdits& edits, zelvproElement* unit, int32_t place) {
+    if (!written.emplace(unit, edits.article).second) return;
+    auto same = std::find_if(holders.begin(), holders.end(), [&](const auto& h) { return h.first == edits; });
+    if (same == holders.end()) same = holders.insert(holders.end(), {edits, {}});
+    same->second.push_back(UnitName(unit, place));
+  };
+  for (int32_t i = 0; i < GetRecordCount(); ++i) {
+    if (refs_.KeysAt(i).empty()) continue;
+    ReadRecordAt(i, b);
+    if (BufferRefs(b).element != nullptr || !IsSetLine(b)) continue;
+    const int32_t article = Long(b, kUnitId);
+    Holders holders;
+    for (int32_t key : ElementKeys(b)) {
+      zelvproElement* unit = ElementOfKey(key);
+      const auto placed = unit != nullptr ? places.find(unit) : places.end();
+      if (placed == places.end()) continue;
+      if (const KeptSetEdits* held = unit->SetEditsKept(article)) hold(holders, *held, unit, placed->second);
+    }
+    for (const auto& [edits, names] : holders) {
+      ReadRecordAt(i, b);
+      write(edits, names);
+    }
   }
+  // Units that are in no set now (broken, or not built since) keep theirs for the next set they form.
+  std::map<std::pair<int32_t, int32_t>, Holders> alone;  // by catalogue and article
+  for (zelvproElement* unit : unitOrder_) {
+    if (unit == nullptr) continue;
+    for (const KeptSetEdits& held : unit->AllSetEditsKept()) {
+      const zelvDatabase* db = unit->GetDatabase();
+      hold(alone[{db != nullptr ? db->Identifier() : 0, held.article}], held, unit, places[unit]);
+    }
+  }
+  for (const auto& [key, holders] : alone)
+    for (const auto& [edits, names] : holders) {
+      ClearRecordBuffer(b);
+      SetLong(b, kDatabaseId, key.first);
+      SetLong(b, kUnitId, key.second);
+      write(edits, names);
+    }
 }
 
 bool zelvproCalculatorFil::ReadEditsRecord(ppEmbeddedData& from, int32_t i) {
   char* b = scratch_;
   from.ReadRecordAt(i, b);
   if (!IsElementLineType(Long(b, kType))) return false;
-  if (IsSetLine(b)) {
+  const std::vector<int32_t> names = ElementKeys(b);
+  if (IsSetLine(b) && names.empty()) {
+    // A set's line of a plan saved before its units held what was typed on it: by its keys.
     if (!HasKeptEdits(b)) return true;
-    const ppMoney amount = Money(b, kDiscount);
-    const KeptLineDiscount discount{true, amount.IsNull() ? ppMoney::FromRaw(0) : amount, Percent(b),
-                                    Money(b, kPrice)};
-    LineEdits& edits = setEdits_[SetKeyOf(b)].edits;
-    edits.typed = true;
-    const Vcon::WString text = Wide(b, kText);
-    edits.text = text.empty() || IsStoredCatalogueText(b) ? Vcon::WString() : text;
-    edits.discount = IsNone(discount) ? KeptLineDiscount{} : discount;
+    char* line = NewRecordBuffer();
+    from.ReadRecordAt(i, line);
+    earlierSets_.push_back(line);
     return true;
   }
-  const std::vector<int32_t> names = ElementKeys(b);
   // A plan saved before units were named: its lines are kept by their keys (see ClaimKeptEdits).
   if (names.empty()) return false;
   char* line = NewRecordBuffer();

@@ -179,27 +179,64 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   const bool numbered = Long(n, kNumber) != 0;
   const bool byArticle = MergeByArticle();
   const bool own = IsOwnLine(n, nRefs);
+  // A set's line, or one its price includes: it lists the set's units, which hold what it shows.
+  const bool set = element == nullptr && IsSetLine(n);
   // The contribution's text is the catalogue's; the line may show the one typed instead.
   const Vcon::WString catalogue = Wide(n, kText);
   if (element != nullptr) TakePendingEdits(element);
+  if (set && !earlierSets_.empty()) TakeEarlierSetEdits(n);
   // A plan saved before units were named: the line kept by its keys. A unit's own line's edits become
   // the unit's before any matching, as they decide which line it may share.
   const KeptEdits kept = ClaimKeptEdits(n, nRefs, byArticle);
   if (kept.found && own) element->KeepLineDiscount(kept.discount);
   bool added = false;
 
+  // What a line made of the contribution shows: what its units hold; an included line of a unit, the
+  // unit's own discount or what a plan saved before kept for it.
+  auto showNew = [&] {
+    if (own || set) {
+      ShowEdits(n, nRefs, catalogue);
+      return;
+    }
+    if (element == nullptr) return;
+    const KeptLineDiscount discount =
+        kept.found
+            ? kept.discount
+            : KeptLineDiscount{true, element->DiscountAmount(), float(element->DiscountPercent()), ppMoney()};
+    PutMoney(*this, n, "discount", DiscountAt(discount, Money(n, kPrice)));
+    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(discount.percent), n);
+  };
   auto merged = [&](int32_t i) {
-    // A line no unit has added to in this rebuild becomes the contribution's unit's line.
-    if (element != nullptr && ElementKeys(scratch_).empty()) BufferRefs(scratch_).element = element;
-    ShowEdits(scratch_, nRefs, catalogue);
-    AppendElementKey(scratch_, ElementKey(element));
-    WriteRecordAt(i, scratch_);
+    if (ElementKeys(scratch_).empty()) {
+      // A line no contribution of this rebuild has reached yet becomes this one, under its own id (a
+      // selection of it stays): it names the finishes and options its unit has now, not those of the
+      // last rebuild. A discount or text typed on an included line is held by the line itself.
+      const bool linesOwn = !own && !set && !kept.found;
+      if (linesOwn) {
+        SetWide(n, kText, Wide(scratch_, kText));
+        PutMoney(*this, n, "discount", Money(scratch_, kDiscount));
+        ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(Percent(scratch_)), n);
+      }
+      SetLong(n, kRecordId, Long(scratch_, kRecordId));
+      FinishNewLine(n, BufferRefs(buffer));
+      if (!linesOwn) showNew();
+      WriteRecordAt(i, buffer);
+    } else {
+      if (set) {
+        for (int32_t key : ElementKeys(n)) AppendElementKey(scratch_, key);
+      } else {
+        AppendElementKey(scratch_, ElementKey(element));
+      }
+      ShowEdits(scratch_, nRefs, catalogue);
+      WriteRecordAt(i, scratch_);
+    }
     unsaved_ = true;
     added = true;
   };
-  // Lines of units are one only where their units hold the same edits; a line no unit has added to
-  // in this rebuild yet is free for any.
+  // Lines of units are one only where their units hold the same edits, and so are sets' lines; a
+  // line no unit has added to in this rebuild yet is free for any.
   auto editsMatch = [&](char* r, const LineRefs& rRefs) {
+    if (set) return !IsSetLine(r) || SameSetEdits(r, n);
     return !own || !IsOwnLine(r, rRefs) || ElementKeys(r).empty() || SameEdits(rRefs.element, element);
   };
 
@@ -242,14 +279,15 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       }
     }
   } else if (!numbered) {
-    const int32_t i =
-        FirstLine(Index().WithAllKeys(AllKeysDigest(n)), [&](char* r) { return AllKeysEqual(r, n); });
+    const int32_t i = FirstLine(Index().WithAllKeys(AllKeysDigest(n)),
+                                [&](char* r) { return AllKeysEqual(r, n) && (!set || SameSetEdits(r, n)); });
     if (i >= 0) {
       char* r = scratch_;
       LineRefs& rRefs = BufferRefs(r);
-      // Units the user gave different texts or discounts differ as units of different finishes do.
+      // Units the user gave different texts or discounts differ as units of different finishes do. A
+      // line no unit has added to yet keeps the unit of the last rebuild, which differs from nothing.
       const bool differs = element != nullptr && rRefs.element != nullptr && Long(r, kTopViewId) != 0 &&
-                           Long(n, kTopViewId) != 0 &&
+                           Long(n, kTopViewId) != 0 && !ElementKeys(r).empty() &&
                            (!editsMatch(r, rRefs) || rRefs.element->DiffersFromRecord(element));
       if (!differs) {
         // The contribution's own quantity: a unit priced by the metre adds its length, not a piece.
@@ -268,23 +306,15 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   // A new line.
   if (separate) SetQuantity(n, kPieces, element->ElementQuantity());
   FinishNewLine(n, BufferRefs(buffer));
-  if (own || (element == nullptr && IsSetLine(n))) {
-    ShowEdits(n, nRefs, catalogue);
-  } else if (element != nullptr) {
-    // An included line takes the element's own discount, or what a plan saved before kept for it.
-    const KeptLineDiscount discount =
-        kept.found
-            ? kept.discount
-            : KeptLineDiscount{true, element->DiscountAmount(), float(element->DiscountPercent()), ppMoney()};
-    PutMoney(*this, n, "discount", DiscountAt(discount, Money(n, kPrice)));
-    ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(discount.percent), n);
-  }
+  showNew();
   InsertRecordAt(-1, buffer);
   unsaved_ = true;
 }
 
 void zelvproCalculatorFil::FinishNewLine(char* n, LineRefs& refs) {
-  AppendElementKey(n, ElementKey(refs.element));
+  // A set's line comes listing the set's units.
+  if (refs.element != nullptr || !IsSetLine(n) || ElementKeys(n).empty())
+    AppendElementKey(n, ElementKey(refs.element));
   if (refs.db == nullptr) refs.db = dynamic_cast<zelvDatabase*>(&Database());
   SetWide(n, kText, OwnLineText(n, refs));
   if (refs.db != nullptr) SetLong(n, kDatabaseId, refs.db->Identifier());
@@ -452,7 +482,13 @@ zelvproCalculatorFil::KeptEdits zelvproCalculatorFil::TakeKeptEdits(size_t index
   return edits;
 }
 
-bool zelvproCalculatorFil::IsStoredCatalogueText(char* k) {
+bool zelvproCalculatorFil::IsStoredCatalogueText(char* k) { return IsCatalogueText(k, nullptr); }
+
+bool zelvproCalculatorFil::IsCatalogueTextNow(char* b, const LineRefs& refs) {
+  return IsCatalogueText(b, &refs);
+}
+
+bool zelvproCalculatorFil::IsCatalogueText(char* k, const LineRefs* now) {
   zelvDatabase* db = FindDatabase(Long(k, kDatabaseId));
   if (db == nullptr) return false;
   const Vcon::WString text = Wide(k, kText);
@@ -469,7 +505,13 @@ bool zelvproCalculatorFil::IsStoredCatalogueText(char* k) {
   Vcon::WString item = views.priceText.WideText(price);
   if (item.empty()) item = Vcon::WString(views.sku.Text(price));
   if ((iApplicationSettings::Current().flags2 & kLongItemText) == 0) return text == item;
-  // The long form's last line gives the unit's sizes as they were when the line was built.
+  // A line of the list as it stands: a unit's own line in the long form its unit gives it now, any
+  // other by the price's text; a text with a row added to it is the user's.
+  if (now != nullptr) {
+    if (!IsOwnLine(k, *now)) return text == item;
+    return text == now->element->LongItemText(unitNumber, item);
+  }
+  // A stored line: the long form's last line gives the unit's sizes as they were when it was built.
   Vcon::WString head = unitNumber;
   head += u"\r\n";
   head += item;
@@ -477,11 +519,7 @@ bool zelvproCalculatorFil::IsStoredCatalogueText(char* k) {
   return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
 }
 
-void zelvproCalculatorFil::ForgetKeptEdits() {
-  ForgetKeptDiscounts();
-  setEdits_.clear();
-}
-
+void zelvproCalculatorFil::ForgetKeptEdits() { ForgetKeptDiscounts(); }
 void zelvproCalculatorFil::ForgetKeptDiscounts() {
   for (char* k : kept_) {
     if (k == nullptr) continue;
@@ -529,7 +567,10 @@ void zelvproCalculatorFil::RemoveElementLines(zelvproElement* element) {
       break;
     }
     DecimalNumber pieces = Quantity(scratch_, kPieces);
-    if (BufferRefs(scratch_).element == element && element->SeparateLine()) {
+    if (BufferRefs(scratch_).element == nullptr && IsSetLine(scratch_)) {
+      // A set's line lists the units it was formed of for what they hold; its pieces are sets, which
+      // the next rebuild forms again of the units left.
+    } else if (BufferRefs(scratch_).element == element && element->SeparateLine()) {
       // The element's own separate line holds the element's whole quantity, not one piece.
       pieces -= element->ElementQuantity();
       if (pieces < DecimalNumber(0.0, 0)) pieces = DecimalNumber(0.0, 0);
@@ -608,18 +649,12 @@ void zelvproCalculatorFil::AddLine(const LineRefs& refs) {
 
 void zelvproCalculatorFil::ElementGone(zelvproElement* element) {
   if (element == nullptr) return;
+  // Most elements that end own no line (their lines went at a rebuild): nothing to walk.
+  if (refs_.Owns(element)) index_.ForgetOwner(element);
   refs_.ForgetElement(element);
-  index_.ForgetOwner(element);
   if (const auto placed = unitPlace_.find(element); placed != unitPlace_.end()) {
     unitOrder_[size_t(placed->second)] = nullptr;
     unitPlace_.erase(placed);
-  }
-  // A set's edits last as long as a unit of the set does.
-  for (auto it = setEdits_.begin(); it != setEdits_.end();) {
-    std::vector<zelvproElement*>& units = it->second.units;
-    const size_t before = units.size();
-    units.erase(std::remove(units.begin(), units.end(), element), units.end());
-    it = before != 0 && units.empty() ? setEdits_.erase(it) : std::next(it);
   }
   for (auto& [buffer, refs] : bufferRefs_) {
     if (refs.element == element) refs.element = nullptr;

@@ -21,6 +21,7 @@ void ForEachInTree(zelvproElement& unit, const std::function<void(zelvproElement
 PaintedFinishes::Before PaintedFinishes::Of(zelvproElement& part) {
   Before before;
   before.own = part.GetColorRecordIdClamped(part.extraA);
+  before.record = part.colorRecordId;
   // The groups of its parts too: a set's own list of finishes (what its panel shows) holds the
   // finishes of its cabinets' groups, which only a finish given through the set puts back there.
   const uint32_t groups = part.CollectBitMask(true);
@@ -34,6 +35,9 @@ void PaintedFinishes::Give(const Before& before, zelvproElement& part, zelvDatab
   part.ApplyColorRecord(before.own, source, -1);
   for (const auto& [bit, colour] : before.groups)
     part.ApplyColorRecord(colour, source, int32_t(uint32_t{1} << bit));
+  // Given back, a finish resolves the part's colour record; one placed without (a hob) is without
+  // again, so that its price line has the keys it had before the paint.
+  part.colorRecordId = before.record;
 }
 
 void PaintedFinishes::Keep(zelvproElement& unit) {

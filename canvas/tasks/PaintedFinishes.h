@@ -33,6 +33,7 @@ class PaintedFinishes {
  private:
   struct Before {
     int32_t own = 0;
+    int32_t record = 0;  // the part's colour record as it was (0 for one placed without)
     std::vector<std::pair<int32_t, int32_t>> groups;  // (bit of the group, colour record)
   };
   // One unit's tree in that order: the unit's own finishes first.

@@ -43,6 +43,13 @@ std::unordered_map<const zelvproElement*, KeptLineDiscount> gKeptDiscounts;
 [[maybe_unused]] const bool kResetKept =
     plat::ResetList::Add("element kept line discounts", [] { gKeptDiscounts.clear(); });
 
+// What elements hold of the sets they were in, by element; an element that holds nothing has no
+// entry, and its end drops the entry. User-interface thread only.
+std::unordered_map<const zelvproElement*, std::vector<KeptSetEdits>> gKeptSetEdits;
+
+[[maybe_unused]] const bool kResetSetEdits =
+    plat::ResetList::Add("element kept set edits", [] { gKeptSetEdits.clear(); });
+
 // The record id of the record of `file` whose stored id (field `field`) is `stored`; 0 for 0 or none.
 int32_t RecordOfStoredId(ppDatafile& file, int32_t stored, const char* field = "id") {
   if (stored == 0) return 0;
@@ -144,6 +151,7 @@ zelvproElement::~zelvproElement() {
   DropCachedObject();
   // Last, after everything above that might still take the element out of the price list.
   if (!gKeptDiscounts.empty()) gKeptDiscounts.erase(this);
+  if (!gKeptSetEdits.empty()) gKeptSetEdits.erase(this);
   NoteElementFileId(this, 0);
 }
 
@@ -159,6 +167,38 @@ void zelvproElement::KeepLineDiscount(const KeptLineDiscount& discount) {
     gKeptDiscounts[this] = discount;
   else if (!gKeptDiscounts.empty())
     gKeptDiscounts.erase(this);
+}
+
+const KeptSetEdits* zelvproElement::SetEditsKept(int32_t article) const {
+  for (const KeptSetEdits& held : AllSetEditsKept())
+    if (held.article == article) return &held;
+  return nullptr;
+}
+
+const std::vector<KeptSetEdits>& zelvproElement::AllSetEditsKept() const {
+  static const std::vector<KeptSetEdits> kNone;
+  if (gKeptSetEdits.empty()) return kNone;
+  const auto found = gKeptSetEdits.find(this);
+  return found != gKeptSetEdits.end() ? found->second : kNone;
+}
+
+void zelvproElement::KeepSetEdits(const KeptSetEdits& edits) {
+  const auto found = gKeptSetEdits.find(this);
+  if (found == gKeptSetEdits.end()) {
+    if (!edits.Empty()) gKeptSetEdits[this].push_back(edits);
+    return;
+  }
+  std::vector<KeptSetEdits>& held = found->second;
+  const auto same = std::find_if(held.begin(), held.end(),
+                                 [&](const KeptSetEdits& h) { return h.article == edits.article; });
+  if (edits.Empty()) {
+    if (same != held.end()) held.erase(same);
+  } else if (same != held.end()) {
+    *same = edits;
+  } else {
+    held.push_back(edits);
+  }
+  if (held.empty()) gKeptSetEdits.erase(found);
 }
 
 void zelvproElement::DropCachedObject() {

@@ -19,6 +19,7 @@
 #include "database/iProperty.h"
 #include "elements/base/ElementGeometryCache.h"
 #include "elements/base/KeptLineDiscount.h"
+#include "elements/base/KeptSetEdits.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/VconString.h"
 #include "foundation/Vcon_HandleManager.h"
@@ -370,6 +371,12 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   // fields to `panel` (owned by the panel once added), where the line's options text would stand;
   // `line` is the line table positioned on the element's line. Nothing by default.
   virtual void AddCalculationFields(ppConfigPanel& /*panel*/, iProperty& /*line*/) {}
+  // The text the element's own price-list line takes from the catalogue under the long item text
+  // option, of the unit's number and its price's text (a unit adds its sizes); the price's text by
+  // default.
+  virtual Vcon::WString LongItemText(const Vcon::WString& /*unitNumber*/, const Vcon::WString& text) {
+    return text;
+  }
   // The element never shares a calculation line with another element.
   bool SeparateLine() const { return auxByte != 0; }
   void SetSeparateLine(bool on) { auxByte = on ? 1 : 0; }
@@ -392,6 +399,13 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   // stays valid until the element's next KeepLineDiscount or its end.
   const KeptLineDiscount& LineDiscountKept() const;
   void KeepLineDiscount(const KeptLineDiscount& discount);
+  // What was typed on the lines of the sets the element was in (see KeptSetEdits), kept beside the
+  // element as LineDiscountKept is, through a delete and its Undo; a copy is without. The entry for
+  // the line of catalogue unit `article`, or null; every entry; an entry that holds nothing forgets
+  // the one of its article.
+  const KeptSetEdits* SetEditsKept(int32_t article) const;
+  const std::vector<KeptSetEdits>& AllSetEditsKept() const;
+  void KeepSetEdits(const KeptSetEdits& edits);
   // The status-flag word the price list marks lines by: its low 16 bits (the warning number) and
   // bit 16.
   int32_t StatusFlags() const { return mark; }

@@ -529,7 +529,7 @@ class zelvproTopViewElement : public zelvproElement {
   // naming part.
   void SumPartsList(PriceSum& sum, int32_t unit, int32_t colourPosition, int32_t* naming);
   int32_t LookupOptionPrice(int32_t unit, int32_t unitFlags, int32_t colourPosition);
-  Vcon::WString LongItemText(const Vcon::WString& unitNumber, const Vcon::WString& text);
+  Vcon::WString LongItemText(const Vcon::WString& unitNumber, const Vcon::WString& text) override;
   ppMoney TotalPrice(bool second);
   int32_t OptionColourPosition(int32_t unit);
   int32_t PricingDepth(int32_t unitFlags);

@@ -1078,19 +1078,20 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
   constexpr double kWall40 = 1095.0;
   std::vector<int32_t> unpainted, painted;  // of the unit the last paint was dropped on
   zelvproElement* paintedUnit = nullptr;
-  const auto paint = [&](int32_t view, zelvproElement* unit) {
+  const auto paint = [&](int32_t view, zelvproElement* unit, const char* finish = "VH-F-SAGE",
+                         const char* named = "Sage") {
     Send(view);
     paintedUnit = unit;
     unpainted = FinishesOf(*unit);
     if (view == zelvproViewBar::k3DCommand) {
       ClickAt(FrontIn3D(*unit));  // the set selected: the finish paints it whole
-      DropFinish("VH-F-SAGE", FrontIn3D(*unit));
+      DropFinish(finish, FrontIn3D(*unit));
     } else {
-      DropFinish("VH-F-SAGE", Middle(*unit));
+      DropFinish(finish, Middle(*unit));
     }
     painted = FinishesOf(*unit);
     EXPECT_NE(painted, unpainted) << "the finish was not dropped on the unit";
-    EXPECT_EQ(unit->GetColorRecordIdClamped(unit->extraA), FinishNamed("Sage")) << "not painted whole";
+    EXPECT_EQ(unit->GetColorRecordIdClamped(unit->extraA), FinishNamed(named)) << "not painted whole";
   };
   // Undo or Redo of the paint, which leaves the unit with `finishes`.
   const auto undoOrRedo = [&](int32_t command, const std::vector<int32_t>* finishes) {
@@ -1140,6 +1141,19 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
       {"that delete undone", back, "======="},
       {"that delete redone", again, "-------"},
       {"that delete undone again", back, "======="},
+      // The set's two units painted one after the other: the set of both, as typed; the second paint
+      // undone (the lone one joins the unit left), redone, undone and redone, the set painted for the
+      // saves.
+      {"the set's units painted in the Colors view one after the other",
+       [&] {
+         paint(zelvproViewBar::kTopColourCommand, walls[1]);
+         paint(zelvproViewBar::kTopColourCommand, walls[2]);
+       },
+       "======="},
+      {"the second paint undone", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "=====-=", kWall40},
+      {"redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
+      {"undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "=====-=", kWall40},
+      {"redone again", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
   };
   const auto expectKinds = [&](const char* step, const std::string& shown, double added) {
     SCOPED_TRACE(step);
@@ -1170,7 +1184,7 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
   // Saved and opened again, twice: each unit found again by the text on its line (the other fridge as
   // the Sage one without a text), each line as typed; the second save the size of the first.
   std::vector<uintmax_t> sizes;
-  for (const char* step : {"saved and opened again", "saved and opened a second time"}) {
+  const auto saveAndOpen = [&](const char* step) {
     Send(zelvproWindow::kSave);
     ASSERT_FALSE(DocumentRecordFile->IsModified());
     sizes.push_back(std::filesystem::file_size(plan));
@@ -1187,9 +1201,46 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
       if (unit != kinds[2].unit && unit->GetColorRecordIdClamped(unit->extraA) == FinishNamed("Sage"))
         kinds[3].unit = unit;
     ASSERT_NE(kinds[3].unit, nullptr) << step << ": the other fridge";
+  };
+  for (const char* step : {"saved and opened again", "saved and opened a second time"}) {
+    saveAndOpen(step);
     expectKinds(step, "=======", 0.0);
   }
   EXPECT_EQ(sizes[1], sizes[0]) << "the second save keeps something twice";
+
+  // The set's units, Sage when saved, painted back one after the other.
+  walls.assign(1, kinds[5].unit);
+  for (zelvproElement* unit : apptest::UnitsNamed(*canvas, "W40"))
+    if (unit != kinds[5].unit) walls.push_back(unit);
+  ASSERT_EQ(walls.size(), 3u);
+  for (size_t k : {1, 2}) ASSERT_EQ(walls[k]->GetColorRecordIdClamped(walls[k]->extraA), FinishNamed("Sage"));
+  paint(zelvproViewBar::kTopColourCommand, walls[1], "VH-F-SNOW", "Snow");
+  paint(zelvproViewBar::kTopColourCommand, walls[2], "VH-F-SNOW", "Snow");
+  expectKinds("the set painted back after the reopens", "=======", 0.0);
+  // Its units deleted one at a time: the lone one joins the unit left, then stands alone with its own.
+  remove({walls[1]})();
+  expectKinds("a unit of the set deleted", "=====-=", 0.0);
+  remove({walls[2]})();
+  expectKinds("the set's other unit deleted", "======-", 0.0);
+  // Saved and opened twice: the set's edits went with its units; a new unit and the lone one make a
+  // set that shows the catalogue's, and two new ones another beside the lone one.
+  for (const char* step : {"the set deleted, saved and opened", "saved and opened again"}) {
+    saveAndOpen(step);
+    expectKinds(step, "======-", 0.0);
+  }
+  const auto expectPlainSet = [&](const char* step, bool loneInSet) {
+    SCOPED_TRACE(step);
+    const std::vector<Figures> now = read();
+    EXPECT_EQ(now[5].lines, loneInSet ? 0 : 1) << "the lone one's line";
+    EXPECT_EQ(now[6].lines, 1) << "no set";
+    EXPECT_EQ(now[6].withText, 0) << "the deleted set's text";
+    EXPECT_EQ(now[6].percent, none);
+    EXPECT_DOUBLE_EQ(now[6].total, 1995.0);
+  };
+  ASSERT_NE(Place("Wall", "VH-W40", {{0.7f, 0.3f}, {0.7f, 0.4f}, {0.75f, 0.5f}}), nullptr);
+  expectPlainSet("the lone one and a new unit", true);
+  ASSERT_NE(Place("Wall", "VH-W40", {{0.8f, 0.3f}, {0.8f, 0.4f}, {0.85f, 0.5f}}), nullptr);
+  expectPlainSet("two new units beside the lone one", false);
 }
 
 }  // namespace

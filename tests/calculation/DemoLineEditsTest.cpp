@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "DemoCalculationTest.h"
+#include "catalogue/CatalogueTestSupport.h"
 #include "calculation/PriceListTable.h"
 #include "calculation/ShoppingListXml.h"
 #include "elements/base/iApplicationSettings.h"
+#include "elements/topview/CatalogReads.h"
+#include "elements/topview/ScratchRecord.h"
 #include "foundation/LocaleNumbers.h"
 #include "foundation/PosixPath.h"
 #include "foundation/PriceRounding.h"
@@ -137,6 +140,12 @@ class DemoLineEditsTest : public DemoCalculationTest {
     stored.SaveToBlob();
   }
   std::string Utf8(int32_t line) { return Vcon::Utf8FromUtf16(TextOf(line)); }
+  // The row of the line's options text that names its handle ("Handle: 104 Graphite"); empty when none.
+  std::string HandleNamed(const char* b) {
+    const std::string options = Vcon::Utf8FromUtf16(RecordField(*calc_, "tOptions").WideText(b));
+    const size_t at = options.find("Handle: ");
+    return at == std::string::npos ? std::string() : options.substr(at, options.find('\r', at) - at);
+  }
   // A new plan of `name` numbered 1, painted `front` (when given), and a Base unit 40 numbered 2,
   // its list built.
   zelvproTopViewElement& PlaceBesideABase(const char* name, const char* front) {
@@ -765,7 +774,68 @@ TEST_F(DemoLineEditsTest, ATextTypedOnAUnitsLineStaysTheUsersWhereverTheCatalogu
     EXPECT_EQ(Utf8(LineOf(Calc::kCalculationItem, w60, 1)), c.typed);
     EXPECT_EQ(Vcon::Utf8FromUtf16(placed_.front()->LineText()), c.typed);
   }
+  // Under the long item text option the catalogue's text with a row added is the user's, through
+  // rebuilds and a reopen; the catalogue's own typed back is none.
+  settings.flags2 = Calc::kLongItemText;
+  PlaceBesideABase("W60", "Midnight");
+  const Vcon::WString catalogue = TextOf(LineOf(Calc::kCalculationItem, w60, 1));
+  ASSERT_NE(catalogue.find(u"\r\n"), Vcon::WString::npos) << "not the long form";
+  Vcon::WString added = catalogue;
+  added += u"\r\nDelivered on Friday";
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", added.c_str());
+  Lines();
+  Lines();
+  EXPECT_EQ(TextOf(LineOf(Calc::kCalculationItem, w60, 1)), added) << "a row added, rebuilt";
+  SaveAndReopen({{"W60", 1}, {"B40", 2}}, "Midnight");
+  Lines();
+  EXPECT_EQ(TextOf(LineOf(Calc::kCalculationItem, w60, 1)), added) << "a row added, opened again";
+  Type(LineOf(Calc::kCalculationItem, w60, 1), "ttext", catalogue.c_str());
+  EXPECT_TRUE(placed_.front()->LineText().empty()) << "the catalogue's long text typed back";
   iApplicationSettings::Install(nullptr);
+}
+
+// What was typed on a line that a set's price includes stays with the set's units through every
+// rebuild, a unit of the set deleted and undone, and a save and reopen, and the Total with it: a
+// catalogue whose Wall unit set 2 x 40 cm includes a Base unit 60.
+TEST_F(DemoLineEditsTest, ALineASetsPriceIncludesKeepsWhatWasTypedOnIt) {
+  const int32_t set = UnitId("VH-WS80"), b60 = UnitId("VH-B60");
+  zelvproUnitFil& units = db_->UnitFile();
+  units.ReadRecord(set, nullptr);
+  cattest::SetWords(units, "pricingIncludes", {b60, 0});
+  units.BeginTransaction();
+  units.WriteRecord(set, nullptr);
+  units.EndTransaction();
+  PlaceNumbered("W40", 1);
+  zelvproTopViewElement& second = PlaceNumbered("W40", 2);
+  Lines();
+  const int32_t included = LineOf(Calc::kCalculationItem, b60, 0);
+  ASSERT_GE(included, 0) << "the set includes no line";
+  const double price = Money(included, "price");
+  ASSERT_GT(price, 0.0);
+  Type(included, "ttext", u"Plinth cust");
+  Type(LineOf(Calc::kCalculationItem, b60, 0), "discountPct", u"-20");
+  const auto expectTyped = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const int32_t line = LineOf(Calc::kCalculationItem, b60, 0);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(Utf8(line), "Plinth cust");
+    EXPECT_EQ(PercentShown(line), std::string("-20") + LocaleDecimalChar() + "00");
+    EXPECT_DOUBLE_EQ(Money(line, "total"), price * 0.8);
+    EXPECT_EQ(PercentShown(LineOf(Calc::kCalculationItem, set, 0)), Zero()) << "the set's own line";
+    EXPECT_DOUBLE_EQ(Total(), 1995.0 + price * 0.8);
+  };
+  Lines();
+  Lines();
+  expectTyped("rebuilt twice");
+  TakeOut(second);
+  Lines();
+  EXPECT_LT(LineOf(Calc::kCalculationItem, b60, 0), 0) << "the set broken";
+  PutBack();
+  Lines();
+  expectTyped("the delete undone");
+  SaveAndReopen({{"W40", 1}, {"W40", 2}}, nullptr);
+  Lines();
+  expectTyped("saved and opened again");
 }
 
 // The text a line shows typed back as it stands is the catalogue's, not the user's: when the catalogue
@@ -1060,6 +1130,27 @@ TEST_F(DemoLineEditsTest, AnEarlierPlansLinesOfALoneWallUnit40AndOfASetOpenOnThe
   line = LineOf(Calc::kCalculationItem, set, 0);
   EXPECT_EQ(DiscountOf(line), setTyped);
   EXPECT_NE(IdOf(line), 0);
+
+  // The set's line as a version that kept sets' edits by their keys stored it: naming no unit.
+  SaveAndReopen(withSet, nullptr, [&](Handle into) {
+    calc_->PackUserLines(into);
+    ppEmbeddedData stored(Calc::kLayout, *db_, into, nullptr);
+    stored.LoadFromBlob();
+    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
+      stored.ReadRecordAt(i, nullptr);
+      char* b = stored.GetRecordBuffer();
+      if (RecordField(stored, "packet").Long(b) == 0) continue;
+      if (Handle list = RecordField(stored, "elements").Data(b)) MemSetSize(list, 0);
+      stored.WriteRecordAt(i, nullptr);
+    }
+    stored.SaveToBlob();
+  });
+  Lines();
+  EXPECT_EQ(DiscountOf(LineOf(Calc::kCalculationItem, set, 0)), setTyped) << "kept by the set's keys";
+  Lines();
+  SaveAndReopen(withSet, nullptr);
+  Lines();
+  EXPECT_EQ(DiscountOf(LineOf(Calc::kCalculationItem, set, 0)), setTyped) << "saved again, by its units";
 }
 
 // A discount kept while its unit was out of the plan is given back once: a Wall unit 60 without a
@@ -1163,8 +1254,11 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
     units[9] = seated.get();
     units[8]->AddSubview(seated.release());
   };
+  bool setPainted = false;  // the set's Wall units 40 Midnight when the plan was saved
   const auto furnish = [&] {
     units[2]->ApplyColorRecord(ColourNamed("Sage"), db_.get(), -1);
+    if (setPainted)
+      for (size_t k : {5, 6}) units[k]->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
     seat();
   };
   units[2]->ApplyColorRecord(ColourNamed("Sage"), db_.get(), -1);
@@ -1227,6 +1321,7 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
     std::function<void()> act;
     std::string shown;
     double total;
+    std::function<void()> check = {};  // what else the step's lines show
   };
   const DoubledPrices doubled, doubledProfit(true);
   const double b40Price = Money(LineOf(Calc::kCalculationItem, UnitId("VH-B40"), 5), "total");
@@ -1241,6 +1336,35 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
     if (!sage) finishes.clear();
   };
   int32_t midnightW40 = 0;
+  const int32_t midnight = ColourNamed("Midnight"), snow = units[5]->GetColorRecordId(units[5]->extraA);
+  // The set's two Wall units 40 painted, by place in `plan`.
+  const auto paintSet = [&](int32_t colour, std::initializer_list<size_t> places) {
+    for (size_t k : places) units[k]->ApplyColorRecord(colour, db_.get(), -1);
+  };
+  // The fridge's handle, and what its line names of it.
+  int32_t handleGroup = 0;
+  for (int32_t i = 0; i < 32 && handleGroup == 0; ++i)
+    if (const int32_t code = CatalogReads::ColourCodeAt(*db_, i);
+        code != 0 && ScratchRecord(db_->ColorCodeFile(), code).Wide("tname") == u"Handle")
+      handleGroup = i + 1;
+  ASSERT_NE(handleGroup, 0) << "the catalogue has no handles";
+  const int32_t otherHandle = ColourNamed("Midnight"),
+                handle = units[1]->GetColorRecordIdClamped(handleGroup);
+  ASSERT_NE(handle, otherHandle);
+  const auto paintHandle = [&](int32_t colour) {
+    units[1]->ApplyColorRecord(colour, db_.get(), int32_t(1u << (handleGroup - 1)));
+    ASSERT_EQ(units[1]->GetColorRecordIdClamped(handleGroup), colour);
+  };
+  const auto handleOfFridge = [&] {
+    calc_->ReadRecordAt(lineOfUnit(1), nullptr);
+    return HandleNamed(calc_->GetRecordBuffer());
+  };
+  const auto namesHandle = [&](const char* named) {
+    return [&, named] { EXPECT_NE(handleOfFridge().find(named), std::string::npos) << handleOfFridge(); };
+  };
+  calc_->ReadRecordAt(lineOfUnit(1), nullptr);
+  const std::string handleName = HandleNamed(calc_->GetRecordBuffer());
+  ASSERT_NE(handleName.find("Graphite"), std::string::npos) << "the fridge's line names no handle";
   const std::vector<Step> steps{
       {"typed", [] {}, "========", typedTotal},
       // Painted by plan: the fridge then has the other fridge's finish; the colour task's Undo and
@@ -1279,6 +1403,39 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
          midnightW40 = 1;
        },
        "=====-==", 0.0},
+      // Every unit of the set painted: it is the same set, with what was typed on it. One drop at a
+      // time, both at once, and the paint undone and redone.
+      {"the set's other unit painted Midnight too", [&] { paintSet(midnight, {6}); }, "========", typedTotal},
+      {"both painted back at once",
+       [&] {
+         paintSet(snow, {5, 6});
+       },
+       "========", typedTotal},
+      {"both painted Midnight at once",
+       [&] {
+         paintSet(midnight, {5, 6});
+       },
+       "========", typedTotal},
+      {"that paint undone",
+       [&] {
+         paintSet(snow, {5, 6});
+       },
+       "========", typedTotal},
+      {"that paint redone",
+       [&] {
+         paintSet(midnight, {5, 6});
+       },
+       "========", typedTotal},
+      {"that paint undone again",
+       [&] {
+         paintSet(snow, {5, 6});
+       },
+       "========", typedTotal},
+      // The fridge's handle painted: its line names the handle it has, and the old one again after.
+      {"the fridge's handle painted Midnight", [&] { paintHandle(otherHandle); }, "========", typedTotal,
+       namesHandle("Midnight")},
+      {"its handle painted back", [&] { paintHandle(handle); }, "========", typedTotal,
+       namesHandle("Graphite")},
       {"the set formed again",
        [&] { units[5]->ApplyColorRecord(units[6]->GetColorRecordId(units[6]->extraA), db_.get(), -1); },
        "========", typedTotal},
@@ -1312,8 +1469,16 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
     // The Wall unit painted away from the set is priced alone, at its own finish's price.
     const double alone = midnightW40 != 0 ? Money(LineOf(Calc::kCalculationItem, w40, 3), "total") : 0.0;
     expectKinds(step.name, step.shown, step.total != 0.0 ? step.total : typedTotal - 985.5 + alone);
+    if (step.check) {
+      SCOPED_TRACE(step.name);
+      step.check();
+    }
     midnightW40 = 0;
   }
+  // The set painted whole before the save; opened, its units painted as they were; painted back after.
+  paintSet(midnight, {5, 6});
+  Lines();
+  expectKinds("the set painted Midnight before the saves", "========", typedTotal);
 
   // Saved and opened twice, in the order the steps left the plan: each unit's and the set's edits are
   // kept once, so the second save is the size of the first.
@@ -1329,6 +1494,7 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
     calc_->PackUserLines(into);
     saved.push_back(size_t(MemGetSize(into)));
   };
+  setPainted = true;
   for (const char* step : {"saved and opened again", "saved and opened a second time"}) {
     SaveAndReopen(order, nullptr, packed);
     std::vector<zelvproTopViewElement*> reopened(units.size());
@@ -1340,6 +1506,9 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
     expectKinds(step, "========", typedTotal);
   }
   EXPECT_EQ(saved[1], saved[0]) << "the second save keeps something twice";
+  paintSet(snow, {5, 6});
+  Lines();
+  expectKinds("the set painted back after the reopens", "========", typedTotal);
 
   // A lone Wall unit 40 joined by a second: its line goes into the set's, its discount is not counted,
   // and both come back when it stands alone again.
@@ -1395,7 +1564,6 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   Lines();
   expectLine(set, 0, "Set cust B", pct("-5"), 1895.25);
   EXPECT_DOUBLE_EQ(Total(), b60Price + 1895.25) << "the delete undone";
-  const int32_t snow = second->GetColorRecordId(second->extraA);
   second->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
   Lines();
   const double broken = Total();
@@ -1486,6 +1654,52 @@ TEST_F(DemoLineEditsTest, AnUnnumberedUnitPaintedLikeAnotherOfItsArticleKeepsIts
     first.ApplyColorRecord(before, db_.get(), -1);
     Lines();
   }
+
+  // Two hobs on one line: a handle painted on one splits them (the paint gives it a colour record of
+  // its own), each line naming its own handle; the paint undone makes them one line again, naming the
+  // handle both have; painted back, each line names the handle its hob has.
+  placed_.clear();
+  calc_->DeleteAllLines();
+  const int32_t hob = UnitId("VH-AHB60");
+  Place("AHB60");
+  zelvproTopViewElement& hob2 = Place("AHB60");
+  int32_t handleGroup = 0;
+  for (int32_t i = 0; i < 32 && handleGroup == 0; ++i)
+    if (const int32_t code = CatalogReads::ColourCodeAt(*db_, i);
+        code != 0 && ScratchRecord(db_->ColorCodeFile(), code).Wide("tname") == u"Handle")
+      handleGroup = i + 1;
+  ASSERT_NE(handleGroup, 0);
+  const int32_t handle = hob2.GetColorRecordIdClamped(handleGroup), midnight = ColourNamed("Midnight");
+  ASSERT_NE(handle, midnight);
+  // The hob lines: pieces and whether the line names a Midnight handle.
+  const auto hobLines = [&] {
+    Lines();
+    std::vector<std::pair<double, bool>> out;
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, nullptr);
+      const char* b = calc_->GetRecordBuffer();
+      if (Long(b, "unitID") != hob || Long(b, "type") != Calc::kCalculationItem) continue;
+      out.emplace_back(RecordField(*calc_, "pcs").Quantity(b).ToDouble(),
+                       HandleNamed(b).find("Midnight") != std::string::npos);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using HobLines = std::vector<std::pair<double, bool>>;
+  ASSERT_EQ(hobLines(), (HobLines{{2.0, false}}));
+  const int32_t record = hob2.colorRecordId;
+  const auto paintHandle = [&](int32_t colour) {
+    hob2.ApplyColorRecord(colour, db_.get(), int32_t(1u << (handleGroup - 1)));
+  };
+  paintHandle(midnight);
+  EXPECT_EQ(hobLines(), (HobLines{{1.0, false}, {1.0, true}})) << "painted";
+  paintHandle(handle);
+  hob2.colorRecordId = record;  // as the paint's Undo gives it back
+  EXPECT_EQ(hobLines(), (HobLines{{2.0, false}})) << "the paint undone";
+  paintHandle(midnight);
+  EXPECT_EQ(hobLines(), (HobLines{{1.0, false}, {1.0, true}})) << "painted again";
+  paintHandle(handle);
+  EXPECT_EQ(hobLines(), (HobLines{{1.0, false}, {1.0, false}})) << "painted back";
 }
 
 // A set's text and discount follow its price when the price changes (a price factor set in the
@@ -1515,33 +1729,86 @@ TEST_F(DemoLineEditsTest, ASetsEditsStayOnItsLineWhenItsPriceChanges) {
   }
 }
 
-// A set broken for good (both units deleted, the plan saved and opened again): what was typed on it
-// goes with it, and a set of the same units formed later shows the catalogue's text at its price.
+// A set broken for good (both units deleted, the plan saved and opened twice): what was typed on it
+// goes with its units, also while a Wall unit 40 alike in every key stays in the plan with a text and
+// a discount of its own. That one joins the set when a unit of the set is deleted, and stands alone with
+// its own again when the other goes; after the reopens it forms a set with one new unit, and two new
+// units form one beside it: each of those sets shows the catalogue's text at its price.
 TEST_F(DemoLineEditsTest, ASetBrokenForGoodTakesItsEditsWithItAcrossASave) {
-  const int32_t set = UnitId("VH-WS80");
-  PlaceNumbered("B60", 1);
-  zelvproTopViewElement& a = PlaceNumbered("W40", 2);
-  zelvproTopViewElement& b = PlaceNumbered("W40", 3);
-  Lines();
-  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"Set cust");
-  Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
-  Lines();
-  TakeOut(a);
-  TakeOut(b);
-  Lines();
-  SaveAndReopen({{"B60", 1}}, nullptr);
-  out_.clear();  // the Undo history goes with the document
-  Lines();
-  SaveAndReopen({{"B60", 1}}, nullptr);
-  Lines();
-  PlaceNumbered("W40", 2);
-  PlaceNumbered("W40", 3);
-  Lines();
-  const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
-  ASSERT_GE(line, 0);
-  EXPECT_NE(Utf8(line), "Set cust");
-  EXPECT_EQ(PercentShown(line), Zero());
-  EXPECT_DOUBLE_EQ(Money(line, "total"), 1995.0);
+  const int32_t set = UnitId("VH-WS80"), w40 = UnitId("VH-W40");
+  const std::string minus5 = std::string("-5") + LocaleDecimalChar() + "00",
+                    minus14 = std::string("-14") + LocaleDecimalChar() + "00";
+  for (const bool likeUnitStays : {false, true}) {
+    SCOPED_TRACE(likeUnitStays ? "a like unit with edits of its own stays" : "no like unit stays");
+    placed_.clear();
+    out_.clear();
+    calc_->DeleteAllLines();
+    PlaceNumbered("B60", 1);
+    std::vector<std::pair<const char*, int32_t>> staying{{"B60", 1}};
+    const auto expectLone = [&](const char* step) {
+      SCOPED_TRACE(step);
+      const int32_t line = LineOf(Calc::kCalculationItem, w40, 4);
+      ASSERT_GE(line, 0);
+      EXPECT_EQ(Utf8(line), "Lone cust");
+      EXPECT_EQ(PercentShown(line), minus14);
+      EXPECT_DOUBLE_EQ(Money(line, "total"), 941.7);
+    };
+    if (likeUnitStays) {
+      PlaceNumbered("W40", 4);
+      Lines();
+      Type(LineOf(Calc::kCalculationItem, w40, 4), "ttext", u"Lone cust");
+      Type(LineOf(Calc::kCalculationItem, w40, 4), "discountPct", u"-14");
+      staying.emplace_back("W40", 4);
+    }
+    zelvproTopViewElement& a = PlaceNumbered("W40", 2);
+    zelvproTopViewElement& b = PlaceNumbered("W40", 3);
+    Lines();
+    Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"Set cust");
+    Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
+    Lines();
+    TakeOut(a);
+    Lines();
+    if (likeUnitStays) {
+      // The lone one joins the unit left: the set's line as typed, the lone one's edits not counted.
+      const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
+      ASSERT_GE(line, 0);
+      EXPECT_EQ(Utf8(line), "Set cust");
+      EXPECT_EQ(PercentShown(line), minus5);
+      EXPECT_LT(LineOf(Calc::kCalculationItem, w40, 4), 0);
+    }
+    TakeOut(b);
+    Lines();
+    if (likeUnitStays) expectLone("the set's other unit deleted");
+    SaveAndReopen(staying, nullptr);
+    out_.clear();  // the Undo history goes with the document
+    Lines();
+    SaveAndReopen(staying, nullptr);
+    Lines();
+    const auto expectPlainSet = [&](const char* step) {
+      SCOPED_TRACE(step);
+      const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
+      ASSERT_GE(line, 0);
+      EXPECT_NE(Utf8(line), "Set cust");
+      EXPECT_EQ(PercentShown(line), Zero());
+      EXPECT_DOUBLE_EQ(Money(line, "total"), 1995.0);
+    };
+    if (likeUnitStays) {
+      expectLone("opened twice");
+      PlaceNumbered("W40", 2);
+      Lines();
+      expectPlainSet("the lone one and a new unit");
+      EXPECT_LT(LineOf(Calc::kCalculationItem, w40, 4), 0);
+      PlaceNumbered("W40", 3);
+      Lines();
+      expectLone("two new units beside it");
+      expectPlainSet("two new units");
+    } else {
+      PlaceNumbered("W40", 2);
+      PlaceNumbered("W40", 3);
+      Lines();
+      expectPlainSet("two new units");
+    }
+  }
 }
 
 // A set's line with only a text, then with only a discount, keeps it through a unit of the set

@@ -82,16 +82,20 @@ TEST_F(ColorTaskTest, UndoGivesEachUnitItsOwnColourAndRedoPaintsAgain) {
   b_->ApplyColorRecord(linen_, db_, -1);
   ASSERT_EQ(ColourOf(a_), added_.snow);
   ASSERT_EQ(ColourOf(b_), linen_);
+  // The third without a colour record of its own, as a hob is placed: its Undo gives it none again.
+  c_->colorRecordId = 0;
   const int32_t modified = canvasHost_.modified;
   Drag(palettetest::kGraphite, plat::POINT{900, 380});
   ASSERT_NE(Posted(), nullptr);
   EXPECT_EQ(ColourOf(a_), added_.graphite);
   EXPECT_EQ(ColourOf(b_), added_.graphite);
+  EXPECT_EQ(c_->colorRecordId, added_.graphite);
   EXPECT_GT(canvasHost_.modified, modified);
 
   canvas_->Undo();
   EXPECT_EQ(ColourOf(a_), added_.snow);
   EXPECT_EQ(ColourOf(b_), linen_);
+  EXPECT_EQ(c_->colorRecordId, 0) << "the unit placed without a colour record";
   EXPECT_TRUE(canvas_->RedoTop() != nullptr && canvas_->RedoTop()->IsUndone());
   canvas_->Redo();
   EXPECT_EQ(ColourOf(a_), added_.graphite);
