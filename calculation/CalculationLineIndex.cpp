@@ -73,6 +73,17 @@ void CalculationLineIndex::Write(int32_t i, Entry entry) {
   lines_[size_t(i)] = std::move(entry);
 }
 
+void CalculationLineIndex::AddListed(int32_t i, const std::vector<int32_t>& added) {
+  if (i < 0 || i >= Count()) return;
+  std::vector<int32_t>& listed = lines_[size_t(i)].listed;
+  for (int32_t key : added) {
+    const auto at = std::lower_bound(listed.begin(), listed.end(), key);
+    if (at != listed.end() && *at == key) continue;
+    listed.insert(at, key);
+    if (!stale_) AddPosition(listing_[key], i);
+  }
+}
+
 void CalculationLineIndex::Erase(int32_t i) {
   if (i < 0 || i >= Count()) return;
   // Taking the last line moves no other line; any other delete shifts the positions after it.

@@ -37,6 +37,8 @@ class CalculationLineIndex {
   // A line at i (clamped to 0 .. Count()).
   void Insert(int32_t i, Entry entry);
   void Write(int32_t i, Entry entry);
+  // Line i lists the keys `added` beside its own; its digests and owner are as they were.
+  void AddListed(int32_t i, const std::vector<int32_t>& added);
   void Erase(int32_t i);
 
   // No line is owned by `element` any more.

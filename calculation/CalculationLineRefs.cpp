@@ -45,6 +45,20 @@ void CalculationLineRefs::Write(int32_t i, const LineRefs& refs, std::vector<int
   line.keys = std::move(keys);
 }
 
+void CalculationLineRefs::AddKeys(int32_t i, const LineRefs& refs, const std::vector<int32_t>& added) {
+  if (i < 0 || i >= Count()) return;
+  Line& line = lines_[size_t(i)];
+  Own(refs);
+  Disown(line.refs);
+  line.refs = refs;
+  for (int32_t key : added) {
+    const auto at = std::lower_bound(line.keys.begin(), line.keys.end(), key);
+    if (at != line.keys.end() && *at == key) continue;
+    line.keys.insert(at, key);
+    Hold({key});
+  }
+}
+
 void CalculationLineRefs::Erase(int32_t i) {
   if (i < 0 || i >= Count()) return;
   Release(lines_[size_t(i)].keys);

@@ -28,6 +28,9 @@ class CalculationLineRefs {
   void Insert(int32_t i, const LineRefs& refs, std::vector<int32_t> keys);
   // Line i now has these references and keys. Outside the lines nothing happens.
   void Write(int32_t i, const LineRefs& refs, std::vector<int32_t> keys);
+  // Line i now has these references and, beside its keys, the keys `added`. Outside the lines nothing
+  // happens.
+  void AddKeys(int32_t i, const LineRefs& refs, const std::vector<int32_t>& added);
   // Line i is gone. Outside the lines nothing happens.
   void Erase(int32_t i);
   // The lines become, in order, line from[k] for each k (a position used at most once), or an empty

@@ -136,6 +136,16 @@ void zelvproCalculatorFil::WriteRecordAt(int32_t i, char* buffer) {
   CheckInStep();
 }
 
+void zelvproCalculatorFil::WriteGrownRecordAt(int32_t i, char* buffer, const std::vector<int32_t>& added) {
+  if (!IsValid(i)) return;
+  refs_.AddKeys(i, BufferRefs(buffer), added);
+  if (index_.Known()) index_.AddListed(i, added);
+  const int32_t id = lineIds_.Known() ? Long(Buffer(buffer), kRecordId) : 0;
+  ppEmbeddedData::WriteRecordAt(i, buffer);
+  lineIds_.Write(i, id);
+  CheckInStep();
+}
+
 void zelvproCalculatorFil::InsertRecordAt(int32_t i, char* buffer) {
   // Where the base puts the record: past the end, and -1, append.
   if (i < 0 || i > GetRecordCount()) i = GetRecordCount();

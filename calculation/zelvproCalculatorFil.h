@@ -400,6 +400,13 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   template <typename Test>
   int32_t FirstLine(const std::vector<int32_t>& lines, Test test);
   void AppendElementKey(char* b, int32_t key);
+  void AppendElementKeys(char* b, const std::vector<int32_t>& keys);
+  // Whether the line's "elements" list holds an entry (read without copying the list).
+  bool ListsElements(char* b);
+  // WriteRecordAt for a line a contribution merged into: its keys, prices and references are as
+  // before, its element list grew by `added`, which alone the references and the index take, so that
+  // a line merged into again and again (a thousand sets of one kind) costs no more each time.
+  void WriteGrownRecordAt(int32_t i, char* buffer, const std::vector<int32_t>& added);
   // A numbered contribution takes the place and id of the numbered line its element had before this
   // rebuild when no contribution has taken that line yet (its element list is empty), whatever its
   // keys: the line becomes the contribution, so a selection of it stays.

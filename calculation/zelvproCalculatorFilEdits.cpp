@@ -45,6 +45,8 @@ zelvproCalculatorFil::LineEdits zelvproCalculatorFil::LineEditsOf(char* b, const
     return {true, unit->LineText(), discount};
   }
   if (refs.element != nullptr || !IsSetLine(b)) return {};
+  // Most plans hold nothing typed on a set: no list is read.
+  if (!zelvproElement::AnySetEditsKept()) return {true, {}, {}};
   const int32_t article = Long(b, kUnitId);
   for (int32_t key : ElementKeys(b))
     if (const zelvproElement* unit = ElementOfKey(key))
@@ -98,6 +100,7 @@ void zelvproCalculatorFil::HoldEdits(char* b, const LineRefs& refs, bool text, b
 }
 
 bool zelvproCalculatorFil::SameSetEdits(char* r, char* n) {
+  if (!zelvproElement::AnySetEditsKept()) return true;
   const std::vector<int32_t> listed = ElementKeys(r);
   if (std::all_of(listed.begin(), listed.end(), [](int32_t key) { return key == 0; })) return true;
   return LineEditsOf(r, {}) == LineEditsOf(n, {});

@@ -161,12 +161,19 @@ int32_t zelvproCalculatorFil::FirstLine(const std::vector<int32_t>& lines, Test 
   return found;
 }
 
-void zelvproCalculatorFil::AppendElementKey(char* b, int32_t key) {
+void zelvproCalculatorFil::AppendElementKey(char* b, int32_t key) { AppendElementKeys(b, {key}); }
+
+void zelvproCalculatorFil::AppendElementKeys(char* b, const std::vector<int32_t>& keys) {
   Handle list = RecordField(*this, "elements").Data(b);
-  if (list == nullptr) return;
+  if (list == nullptr || keys.empty()) return;
   const uint32_t size = uint32_t(MemGetSize(list));
-  MemSetSize(list, size + 4);
-  std::memcpy(*list + size, &key, 4);
+  MemSetSize(list, size + uint32_t(keys.size() * 4));
+  std::memcpy(*list + size, keys.data(), keys.size() * 4);
+}
+
+bool zelvproCalculatorFil::ListsElements(char* b) {
+  Handle list = RecordField(*this, "elements").Data(b);
+  return list != nullptr && MemGetSize(list) >= 4;
 }
 
 // ---- adding ----------------------------------------------------------------------------------
@@ -207,7 +214,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
     ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(discount.percent), n);
   };
   auto merged = [&](int32_t i) {
-    if (ElementKeys(scratch_).empty()) {
+    if (!ListsElements(scratch_)) {
       // A line no contribution of this rebuild has reached yet becomes this one, under its own id (a
       // selection of it stays): it names the finishes and options its unit has now, not those of the
       // last rebuild. A discount or text typed on an included line is held by the line itself.
@@ -222,13 +229,10 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       if (!linesOwn) showNew();
       WriteRecordAt(i, buffer);
     } else {
-      if (set) {
-        for (int32_t key : ElementKeys(n)) AppendElementKey(scratch_, key);
-      } else {
-        AppendElementKey(scratch_, ElementKey(element));
-      }
+      const std::vector<int32_t> added = set ? ElementKeys(n) : std::vector<int32_t>{ElementKey(element)};
+      AppendElementKeys(scratch_, added);
       ShowEdits(scratch_, nRefs, catalogue);
-      WriteRecordAt(i, scratch_);
+      WriteGrownRecordAt(i, scratch_, added);
     }
     unsaved_ = true;
     added = true;
@@ -237,7 +241,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   // line no unit has added to in this rebuild yet is free for any.
   auto editsMatch = [&](char* r, const LineRefs& rRefs) {
     if (set) return !IsSetLine(r) || SameSetEdits(r, n);
-    return !own || !IsOwnLine(r, rRefs) || ElementKeys(r).empty() || SameEdits(rRefs.element, element);
+    return !own || !IsOwnLine(r, rRefs) || !ListsElements(r) || SameEdits(rRefs.element, element);
   };
 
   if (separate) {
@@ -287,7 +291,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       // Units the user gave different texts or discounts differ as units of different finishes do. A
       // line no unit has added to yet keeps the unit of the last rebuild, which differs from nothing.
       const bool differs = element != nullptr && rRefs.element != nullptr && Long(r, kTopViewId) != 0 &&
-                           Long(n, kTopViewId) != 0 && !ElementKeys(r).empty() &&
+                           Long(n, kTopViewId) != 0 && ListsElements(r) &&
                            (!editsMatch(r, rRefs) || rRefs.element->DiffersFromRecord(element));
       if (!differs) {
         // The contribution's own quantity: a unit priced by the metre adds its length, not a piece.
@@ -313,7 +317,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
 
 void zelvproCalculatorFil::FinishNewLine(char* n, LineRefs& refs) {
   // A set's line comes listing the set's units.
-  if (refs.element != nullptr || !IsSetLine(n) || ElementKeys(n).empty())
+  if (refs.element != nullptr || !IsSetLine(n) || !ListsElements(n))
     AppendElementKey(n, ElementKey(refs.element));
   if (refs.db == nullptr) refs.db = dynamic_cast<zelvDatabase*>(&Database());
   SetWide(n, kText, OwnLineText(n, refs));
@@ -343,7 +347,7 @@ bool zelvproCalculatorFil::TakeOverOwnLine(char* n, const LineRefs& nRefs) {
   // element list.
   const int32_t i = FirstLine(Index().OwnedBy(element), [&](char* r) {
     return BufferRefs(r).element == element && IsElementLineType(Long(r, kType)) && Long(r, kNumber) != 0 &&
-           ElementKeys(r).empty();
+           !ListsElements(r);
   });
   if (i < 0) return false;
   const Vcon::WString catalogue = Wide(n, kText);

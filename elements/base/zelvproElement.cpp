@@ -175,6 +175,8 @@ const KeptSetEdits* zelvproElement::SetEditsKept(int32_t article) const {
   return nullptr;
 }
 
+bool zelvproElement::AnySetEditsKept() { return !gKeptSetEdits.empty(); }
+
 const std::vector<KeptSetEdits>& zelvproElement::AllSetEditsKept() const {
   static const std::vector<KeptSetEdits> kNone;
   if (gKeptSetEdits.empty()) return kNone;

@@ -406,6 +406,8 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   const KeptSetEdits* SetEditsKept(int32_t article) const;
   const std::vector<KeptSetEdits>& AllSetEditsKept() const;
   void KeepSetEdits(const KeptSetEdits& edits);
+  // Whether any element holds what was typed on a set's line.
+  static bool AnySetEditsKept();
   // The status-flag word the price list marks lines by: its low 16 bits (the warning number) and
   // bit 16.
   int32_t StatusFlags() const { return mark; }

@@ -87,6 +87,20 @@ TEST(CalculationLineRefs, KeysAreHandedOutOncePerElementAndForgottenWithTheirLas
   EXPECT_EQ(refs.KeysAt(0), (std::vector<int32_t>{keyA, keyB}));
   refs.Write(0, {a, nullptr}, {keyA});  // b leaves line 0 but keeps line 1
   EXPECT_EQ(refs.ElementOfKey(keyB), b);
+  // A merge adds keys alone; a key the line lists already is not counted twice.
+  refs.AddKeys(0, {a, nullptr}, {keyB, keyA, keyB});
+  EXPECT_EQ(refs.KeysAt(0), (std::vector<int32_t>{keyA, keyB}));
+  refs.Write(0, {a, nullptr}, {keyA});
+  EXPECT_EQ(refs.ElementOfKey(keyB), b) << "line 1 still lists it";
+  // Each line's element is counted: an element owning no line is forgotten without a walk.
+  EXPECT_TRUE(refs.Owns(a));
+  EXPECT_TRUE(refs.Owns(b));
+  refs.Write(1, {nullptr, nullptr}, {keyB});
+  EXPECT_FALSE(refs.Owns(b));
+  refs.Write(1, {b, nullptr}, {keyB});
+  refs.ForgetElement(b);
+  EXPECT_FALSE(refs.Owns(b));
+  EXPECT_EQ(refs.At(1).element, nullptr);
   refs.Erase(1);
   EXPECT_EQ(refs.ElementOfKey(keyB), nullptr);
   refs.Erase(0);
