@@ -1100,6 +1100,17 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
       EXPECT_EQ(FinishesOf(*paintedUnit), *finishes);
     };
   };
+  // The set's two Wall units 40 selected and `finish` dropped on the first: both painted at once.
+  const auto paintBoth = [&](const char* finish, const char* named) {
+    return [&, finish, named] {
+      Send(zelvproViewBar::kTopColourCommand);
+      Send(zelvproCanvas::kDeselectAll);
+      for (size_t k : {1, 2}) walls[k]->Select(true);
+      paint(zelvproViewBar::kTopColourCommand, walls[1], finish, named);
+      EXPECT_EQ(walls[2]->GetColorRecordIdClamped(walls[2]->extraA), FinishNamed(named))
+          << "not both painted";
+    };
+  };
   std::vector<zelvproElement*> deleted;
   const auto remove = [&](std::vector<zelvproElement*> units) {
     return [&, units] {
@@ -1154,6 +1165,9 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
       {"redone", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
       {"undone again", undoOrRedo(zelvproCanvas::kUndo, &unpainted), "=====-=", kWall40},
       {"redone again", undoOrRedo(zelvproCanvas::kRedo, &painted), "======="},
+      // Both selected and a finish dropped on one: the selection is painted at once.
+      {"both painted back at once", paintBoth("VH-F-SNOW", "Snow"), "======="},
+      {"both painted Sage at once", paintBoth("VH-F-SAGE", "Sage"), "======="},
   };
   const auto expectKinds = [&](const char* step, const std::string& shown, double added) {
     SCOPED_TRACE(step);

@@ -140,6 +140,14 @@ class DemoLineEditsTest : public DemoCalculationTest {
     stored.SaveToBlob();
   }
   std::string Utf8(int32_t line) { return Vcon::Utf8FromUtf16(TextOf(line)); }
+  // The colour group of the catalogue's handles; 0 when it has none.
+  int32_t HandleGroup() {
+    for (int32_t i = 0; i < 32; ++i)
+      if (const int32_t code = CatalogReads::ColourCodeAt(*db_, i);
+          code != 0 && ScratchRecord(db_->ColorCodeFile(), code).Wide("tname") == u"Handle")
+        return i + 1;
+    return 0;
+  }
   // The row of the line's options text that names its handle ("Handle: 104 Graphite"); empty when none.
   std::string HandleNamed(const char* b) {
     const std::string options = Vcon::Utf8FromUtf16(RecordField(*calc_, "tOptions").WideText(b));
@@ -1341,12 +1349,9 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
   const auto paintSet = [&](int32_t colour, std::initializer_list<size_t> places) {
     for (size_t k : places) units[k]->ApplyColorRecord(colour, db_.get(), -1);
   };
+  const auto paintBoth = [&](int32_t colour) { return [&, colour] { paintSet(colour, {5, 6}); }; };
   // The fridge's handle, and what its line names of it.
-  int32_t handleGroup = 0;
-  for (int32_t i = 0; i < 32 && handleGroup == 0; ++i)
-    if (const int32_t code = CatalogReads::ColourCodeAt(*db_, i);
-        code != 0 && ScratchRecord(db_->ColorCodeFile(), code).Wide("tname") == u"Handle")
-      handleGroup = i + 1;
+  const int32_t handleGroup = HandleGroup();
   ASSERT_NE(handleGroup, 0) << "the catalogue has no handles";
   const int32_t otherHandle = ColourNamed("Midnight"),
                 handle = units[1]->GetColorRecordIdClamped(handleGroup);
@@ -1406,31 +1411,11 @@ TEST_F(DemoLineEditsTest, WhatWasTypedOnEachKindOfLineStaysWithWhatItPricesThrou
       // Every unit of the set painted: it is the same set, with what was typed on it. One drop at a
       // time, both at once, and the paint undone and redone.
       {"the set's other unit painted Midnight too", [&] { paintSet(midnight, {6}); }, "========", typedTotal},
-      {"both painted back at once",
-       [&] {
-         paintSet(snow, {5, 6});
-       },
-       "========", typedTotal},
-      {"both painted Midnight at once",
-       [&] {
-         paintSet(midnight, {5, 6});
-       },
-       "========", typedTotal},
-      {"that paint undone",
-       [&] {
-         paintSet(snow, {5, 6});
-       },
-       "========", typedTotal},
-      {"that paint redone",
-       [&] {
-         paintSet(midnight, {5, 6});
-       },
-       "========", typedTotal},
-      {"that paint undone again",
-       [&] {
-         paintSet(snow, {5, 6});
-       },
-       "========", typedTotal},
+      {"both painted back at once", paintBoth(snow), "========", typedTotal},
+      {"both painted Midnight at once", paintBoth(midnight), "========", typedTotal},
+      {"that paint undone", paintBoth(snow), "========", typedTotal},
+      {"that paint redone", paintBoth(midnight), "========", typedTotal},
+      {"that paint undone again", paintBoth(snow), "========", typedTotal},
       // The fridge's handle painted: its line names the handle it has, and the old one again after.
       {"the fridge's handle painted Midnight", [&] { paintHandle(otherHandle); }, "========", typedTotal,
        namesHandle("Midnight")},
@@ -1663,11 +1648,7 @@ TEST_F(DemoLineEditsTest, AnUnnumberedUnitPaintedLikeAnotherOfItsArticleKeepsIts
   const int32_t hob = UnitId("VH-AHB60");
   Place("AHB60");
   zelvproTopViewElement& hob2 = Place("AHB60");
-  int32_t handleGroup = 0;
-  for (int32_t i = 0; i < 32 && handleGroup == 0; ++i)
-    if (const int32_t code = CatalogReads::ColourCodeAt(*db_, i);
-        code != 0 && ScratchRecord(db_->ColorCodeFile(), code).Wide("tname") == u"Handle")
-      handleGroup = i + 1;
+  const int32_t handleGroup = HandleGroup();
   ASSERT_NE(handleGroup, 0);
   const int32_t handle = hob2.GetColorRecordIdClamped(handleGroup), midnight = ColourNamed("Midnight");
   ASSERT_NE(handle, midnight);
