@@ -1,7 +1,6 @@
 #include "calculation/CalculatorPacketTree.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -266,15 +265,8 @@ void CalculatorPacketTree::EmitLine(zelvproCalculatorFil& lines, const PacketEnt
   lines.BufferRefs(nullptr) = {nullptr, &db_};
   // A set's line, and each line its price includes, lists the units the set was formed of: they hold
   // what the user types on those lines.
-  const RecordField elements(lines, "elements");
   const std::vector<int32_t> units = UnitKeysOf(entry);
-  auto listUnits = [&] {
-    if (Handle list = elements.Data(b)) {
-      MemSetSize(list, uint32_t(units.size() * 4));
-      if (!units.empty()) std::memcpy(*list, units.data(), units.size() * 4);
-    }
-  };
-  listUnits();
+  lines.SetElementKeys(nullptr, units);
   setLong("databaseID", db_.Identifier());
   PriceFields(lines, LookupPrice(entry.unit, entry.colour, entry.priceByColourGroup && entry.colour != 0));
   RecordField(lines, "tdbText").SetWideText(b, db_.SettingsFile().LocalName());
@@ -300,7 +292,7 @@ void CalculatorPacketTree::EmitLine(zelvproCalculatorFil& lines, const PacketEnt
     lines.BufferRefs(nullptr).element = nullptr;
     setLong("packet", entry.packetLine ? 1 : 0);
     PriceFields(lines, LookupPrice(unit, (flags & kColourless) != 0 ? 0 : colour, false));
-    listUnits();
+    lines.SetElementKeys(nullptr, units);
     lines.BuildLineTexts(nullptr);
     lines.PriceUnit(nullptr);
   }

@@ -361,6 +361,8 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   void ForgetBuffer(char* buffer) { bufferRefs_.erase(buffer); }
   // The key that stands for `element` in a line's "elements" list, and back.
   int32_t ElementKey(zelvproElement* element) { return refs_.KeyOf(element); }
+  // The "elements" list of the line in `b` becomes `keys` (element keys, or unit names in a save).
+  void SetElementKeys(char* b, const std::vector<int32_t>& keys);
   zelvproElement* ElementOfKey(int32_t key) const { return refs_.ElementOfKey(key); }
   const CalculationLineRefs& References() const { return refs_; }
 

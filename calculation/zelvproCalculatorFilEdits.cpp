@@ -2,7 +2,6 @@
 // unit, a formed set's on each unit it was formed of; every line shows what its units hold, and a save
 // keeps each unit's once, naming the units.
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -139,13 +138,13 @@ void zelvproCalculatorFil::TakePendingEdits(zelvproElement* element) {
   const auto [from, to] = pendingByName_.equal_range(fileId != 0 ? fileId : -(unitPlace_[element] + 1));
   for (auto it = from; it != to; ++it) {
     char* k = pendingLines_[it->second];
-    const LineEdits edits{true, Wide(k, kText),
-                          DiscountOfLine(Money(k, kDiscount), Percent(k), Money(k, kPrice))};
+    const Vcon::WString text = Wide(k, kText);
+    const KeptLineDiscount discount = DiscountOfLine(Money(k, kDiscount), Percent(k), Money(k, kPrice));
     if (IsSetLine(k)) {
-      element->KeepSetEdits({Long(k, kUnitId), edits.text, edits.discount});
+      element->KeepSetEdits({Long(k, kUnitId), text, discount});
     } else {
-      element->SetLineText(edits.text);
-      element->KeepLineDiscount(edits.discount);
+      element->SetLineText(text);
+      element->KeepLineDiscount(discount);
     }
   }
   pendingByName_.erase(from, to);
@@ -186,7 +185,6 @@ void zelvproCalculatorFil::ForgetPendingEdits() {
 // ---- the save's records --------------------------------------------------------------------------
 
 void zelvproCalculatorFil::PackUnitEdits(ppEmbeddedData& into) {
-  const RecordField elements(*this, "elements");
   // The units in the plan, by their places in it; a unit taken out (held by Undo) has none.
   std::unordered_map<const zelvproElement*, int32_t> places;
   for (zelvproElement* unit : unitOrder_)
@@ -225,10 +223,7 @@ void zelvproCalculatorFil::PackUnitEdits(ppEmbeddedData& into) {
     }
     if (names.empty()) continue;
     SetWide(b, kText, unit->LineText());
-    if (Handle list = elements.Data(b)) {
-      MemSetSize(list, uint32_t(names.size() * 4));
-      std::memcpy(*list, names.data(), names.size() * 4);
-    }
+    SetElementKeys(b, names);
     SetLong(b, kDb, 0);
     SetLong(b, kElement, 0);
     into.InsertRecordAt(-1, b);
@@ -236,7 +231,6 @@ void zelvproCalculatorFil::PackUnitEdits(ppEmbeddedData& into) {
 }
 
 void zelvproCalculatorFil::PackSetEdits(ppEmbeddedData& into) {
-  const RecordField elements(*this, "elements");
   std::unordered_map<const zelvproElement*, int32_t> places;
   for (zelvproElement* unit : unitOrder_)
     if (unit != nullptr) places.emplace(unit, int32_t(places.size()));
@@ -253,10 +247,7 @@ void zelvproCalculatorFil::PackSetEdits(ppEmbeddedData& into) {
     SetMoney(b, kPrice, edits.discount.price);
     SetMoney(b, kDiscount, edits.discount.amount);
     ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(edits.discount.percent), b);
-    if (Handle list = elements.Data(b)) {
-      MemSetSize(list, uint32_t(names.size() * 4));
-      std::memcpy(*list, names.data(), names.size() * 4);
-    }
+    SetElementKeys(b, names);
     SetLong(b, kDb, 0);
     SetLong(b, kElement, 0);
     into.InsertRecordAt(-1, b);

@@ -171,6 +171,13 @@ void zelvproCalculatorFil::AppendElementKeys(char* b, const std::vector<int32_t>
   std::memcpy(*list + size, keys.data(), keys.size() * 4);
 }
 
+void zelvproCalculatorFil::SetElementKeys(char* b, const std::vector<int32_t>& keys) {
+  Handle list = RecordField(*this, "elements").Data(Buffer(b));
+  if (list == nullptr) return;
+  MemSetSize(list, uint32_t(keys.size() * 4));
+  if (!keys.empty()) std::memcpy(*list, keys.data(), keys.size() * 4);
+}
+
 bool zelvproCalculatorFil::ListsElements(char* b) {
   Handle list = RecordField(*this, "elements").Data(b);
   return list != nullptr && MemGetSize(list) >= 4;

@@ -118,6 +118,19 @@ class DemoLineEditsTest : public DemoCalculationTest {
     calc_->DeleteAllLines();  // the load builds no lines; the window's first rebuild does
     calc_->AppendUserLines(kept);
   }
+  // The lines as this version packs them into `into`, each record then passed to `rewrite` (the
+  // stored table, the record's buffer) and written back: a plan as an earlier version stored it.
+  void PackRewritten(Handle into, const std::function<void(ppDatafile&, char*)>& rewrite) {
+    calc_->PackUserLines(into);
+    ppEmbeddedData stored(Calc::kLayout, *db_, into, nullptr);
+    stored.LoadFromBlob();
+    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
+      stored.ReadRecordAt(i, nullptr);
+      rewrite(stored, stored.GetRecordBuffer());
+      stored.WriteRecordAt(i, nullptr);
+    }
+    stored.SaveToBlob();
+  }
   // The lines as the code before typed texts were kept packed them into `into`: the user's lines,
   // then every unit line with a discount as it was last built, the text it showed included.
   void PackAsEarlierCode(Handle into) {
@@ -1104,17 +1117,10 @@ TEST_F(DemoLineEditsTest, AnEarlierPlansLinesOfALoneWallUnit40AndOfASetOpenOnThe
   const Discounted typed = DiscountOf(LineOf(Calc::kCalculationItem, w40, 2));
   // The line as the earlier version stored it.
   const auto packAsEarlier = [&](Handle into) {
-    calc_->PackUserLines(into);
-    ppEmbeddedData stored(Calc::kLayout, *db_, into, nullptr);
-    stored.LoadFromBlob();
-    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
-      stored.ReadRecordAt(i, nullptr);
-      char* b = stored.GetRecordBuffer();
-      if (RecordField(stored, "type").Long(b) != Calc::kCalculationItem) continue;
+    PackRewritten(into, [](ppDatafile& stored, char* b) {
+      if (RecordField(stored, "type").Long(b) != Calc::kCalculationItem) return;
       for (const char* field : {"number", "topViewID", "id"}) RecordField(stored, field).SetLong(b, 0);
-      stored.WriteRecordAt(i, nullptr);
-    }
-    stored.SaveToBlob();
+    });
   };
   SaveAndReopen(plan, nullptr, packAsEarlier);
   Lines();
@@ -1141,17 +1147,10 @@ TEST_F(DemoLineEditsTest, AnEarlierPlansLinesOfALoneWallUnit40AndOfASetOpenOnThe
 
   // The set's line as a version that kept sets' edits by their keys stored it: naming no unit.
   SaveAndReopen(withSet, nullptr, [&](Handle into) {
-    calc_->PackUserLines(into);
-    ppEmbeddedData stored(Calc::kLayout, *db_, into, nullptr);
-    stored.LoadFromBlob();
-    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
-      stored.ReadRecordAt(i, nullptr);
-      char* b = stored.GetRecordBuffer();
-      if (RecordField(stored, "packet").Long(b) == 0) continue;
+    PackRewritten(into, [](ppDatafile& stored, char* b) {
+      if (RecordField(stored, "packet").Long(b) == 0) return;
       if (Handle list = RecordField(stored, "elements").Data(b)) MemSetSize(list, 0);
-      stored.WriteRecordAt(i, nullptr);
-    }
-    stored.SaveToBlob();
+    });
   });
   Lines();
   EXPECT_EQ(DiscountOf(LineOf(Calc::kCalculationItem, set, 0)), setTyped) << "kept by the set's keys";
