@@ -14,6 +14,11 @@
 // own), where no layer palette hands out ids (no document window: the tests' and the benchmarks'
 // hosts): each set line's id is one above every id in use. It must take at most 1.5 times the same
 // rebuild with a palette; reading every line for each new set line took about 30 times.
+//
+// Then that rebuild with a palette where the user typed on one set's line (its two units hold a text
+// and a discount): the other 999 sets merge into one line, which must cost the same per set as with
+// nothing typed: 2000 units against 200 at most 12 (reading the growing line's units at every merge
+// is quadratic), and at most 1.2 times the same plan with nothing typed.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -37,8 +42,8 @@ namespace {
 constexpr int32_t kSmallPlan = 20, kLargePlan = 200, kRounds = 5;
 constexpr double kLimit = 12.0;
 constexpr double kPacketLimitMs = 50.0;
-constexpr int32_t kSetUnits = 2000, kSetRounds = 5, kSetFamily = 2;
-constexpr double kNoPaletteLimit = 1.5;
+constexpr int32_t kSetUnits = 2000, kFewSetUnits = 200, kSetRounds = 5, kSetFamily = 2;
+constexpr double kNoPaletteLimit = 1.5, kTypedLimit = 1.2;
 
 struct Figures {
   double seconds = 0;
@@ -192,7 +197,7 @@ struct SetFigures {
 // The units A (100.00) and B (60.00) and their set AB (150.00); answers the unit and price ids of A
 // and B.
 struct SetCatalogue {
-  int32_t units[2], prices[2];
+  int32_t units[2], prices[2], set;
 };
 SetCatalogue FillSets(zelvDatabase& db) {
   SetCatalogue c;
@@ -200,6 +205,7 @@ SetCatalogue FillSets(zelvDatabase& db) {
   c.prices[0] = AddPrice(db, c.units[0], 10000);
   c.prices[1] = AddPrice(db, c.units[1], 6000);
   const int32_t set = AddUnit(db);
+  c.set = set;
   AddPrice(db, set, 15000);
   const int32_t items[6] = {c.units[0], 0, 1, c.units[1], 0, 1};
   zelvproPacketFil& packets = db.PacketFile();
@@ -213,10 +219,12 @@ SetCatalogue FillSets(zelvDatabase& db) {
 
 // The rebuild the top canvas runs, its lines already there from the build before: the element lines
 // emptied, every unit adding its numbered line, the tag sort and the whole build with the sets.
-SetFigures MeasureSets(zelvDatabase& db, const SetCatalogue& c, SetHost& host, bool withPalette) {
+// `typed`: the first set's two units hold a text and a discount typed on its line.
+SetFigures MeasureSets(zelvDatabase& db, const SetCatalogue& c, SetHost& host, bool withPalette,
+                       int32_t units = kSetUnits, bool typed = false) {
   host.withPalette = withPalette;
   std::vector<std::unique_ptr<zelvproElement>> elements;
-  for (int32_t i = 0; i < kSetUnits; ++i)
+  for (int32_t i = 0; i < units; ++i)
     elements.push_back(std::make_unique<zelvproElement>(0, nullptr, plat::RECT{0, 0, 10, 10}, nullptr, 0, 0));
   Handle blob = nullptr;
   Vcon_HandleManager::MemNew(&blob, 0);
@@ -225,7 +233,7 @@ SetFigures MeasureSets(zelvDatabase& db, const SetCatalogue& c, SetHost& host, b
     zelvproCalculatorFil calc(db, blob);
     auto rebuild = [&] {
       calc.ReleaseLineData();
-      for (int32_t i = 0; i < kSetUnits; ++i) {
+      for (int32_t i = 0; i < units; ++i) {
         zelvproElement* element = elements[size_t(i)].get();
         calc.RemoveElementLines(element);
         calc.ClearBuffer();
@@ -244,6 +252,12 @@ SetFigures MeasureSets(zelvDatabase& db, const SetCatalogue& c, SetHost& host, b
       calc.BuildLines();
     };
     rebuild();  // the lines exist, as in every rebuild after the first
+    if (typed) {
+      const KeptSetEdits edits{
+          c.set, u"Typed set", {true, ppMoney::FromRaw(-500000), -5.0f, ppMoney::FromRaw(0)}};
+      for (int32_t i = 0; i < 2; ++i) elements[size_t(i)]->KeepSetEdits(edits);
+      rebuild();
+    }
     figures.seconds = bench::FastestThreadSeconds(kSetRounds, rebuild);
     figures.lines = calc.GetRecordCount();
     figures.highestId = calc.NewLineId() - 1;
@@ -287,6 +301,17 @@ int main() {
         kSetUnits, paletted.seconds * 1e3, unpaletted.seconds * 1e3, unpaletted.lines, unpaletted.highestId);
     bench::ReachAtMost("pricelines sets, 2000 units, no palette/palette",
                        unpaletted.seconds / paletted.seconds, kNoPaletteLimit);
+    iElementHost::Install(&host);
+    const SetFigures typed = MeasureSets(db, sets, host, true, kSetUnits, true);
+    const SetFigures fewTyped = MeasureSets(db, sets, host, true, kFewSetUnits, true);
+    iElementHost::Install(nullptr);
+    std::printf(
+        "pricelines rebuild of units in sets, one set typed: %.3f ms of %d units, %.3f ms of %d (%d lines)\n",
+        typed.seconds * 1e3, kSetUnits, fewTyped.seconds * 1e3, kFewSetUnits, typed.lines);
+    bench::ReachAtMost("pricelines sets, one typed, 2000 / 200 units", typed.seconds / fewTyped.seconds,
+                       kLimit);
+    bench::ReachAtMost("pricelines sets, 2000 units, one typed / none typed",
+                       typed.seconds / paletted.seconds, kTypedLimit);
   }
   MemTerminate();
   return bench::ReachStatus();

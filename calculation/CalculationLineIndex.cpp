@@ -39,6 +39,7 @@ void CalculationLineIndex::Forget() {
   article_.clear();
   owner_.clear();
   listing_.clear();
+  ids_.clear();
   known_ = false;
   stale_ = false;
 }
@@ -115,11 +116,17 @@ const std::vector<int32_t>& CalculationLineIndex::Listing(int32_t key) {
   return LinesOf(listing_, key);
 }
 
+const std::vector<int32_t>& CalculationLineIndex::WithId(int32_t id) {
+  Refresh();
+  return LinesOf(ids_, id);
+}
+
 void CalculationLineIndex::Add(int32_t i, const Entry& entry) {
   AddPosition(all_[entry.allKeys], i);
   AddPosition(article_[entry.articleKeys], i);
   if (entry.owner != nullptr) AddPosition(owner_[entry.owner], i);
   for (int32_t key : entry.listed) AddPosition(listing_[key], i);
+  if (entry.id != 0) AddPosition(ids_[entry.id], i);
 }
 
 void CalculationLineIndex::Remove(int32_t i, const Entry& entry) {
@@ -127,6 +134,7 @@ void CalculationLineIndex::Remove(int32_t i, const Entry& entry) {
   RemovePosition(article_, entry.articleKeys, i);
   if (entry.owner != nullptr) RemovePosition(owner_, entry.owner, i);
   for (int32_t key : entry.listed) RemovePosition(listing_, key, i);
+  if (entry.id != 0) RemovePosition(ids_, entry.id, i);
 }
 
 void CalculationLineIndex::Refresh() {
@@ -135,6 +143,7 @@ void CalculationLineIndex::Refresh() {
   article_.clear();
   owner_.clear();
   listing_.clear();
+  ids_.clear();
   for (int32_t i = 0; i < Count(); ++i) Add(i, lines_[size_t(i)]);
   stale_ = false;
 }

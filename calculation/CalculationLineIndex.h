@@ -1,8 +1,8 @@
 // The lookups of the line merging, kept beside the lines of one calculation table so that adding a
 // contribution or taking an element out reads only the lines that can answer, not every line. Per
 // line it keeps what the lookups ask about: a digest of all the merge keys, a digest of the article
-// keys (tag, price link, dimensions), the line's own plan element and the element keys its
-// "elements" list holds. Every lookup answers the lines, in list order, whose entry equals the one
+// keys (tag, price link, dimensions), the line's own plan element, the element keys its "elements"
+// list holds and its id. Every lookup answers the lines, in list order, whose entry equals the one
 // asked for; the table reads those lines and applies its exact test, so a shared digest only costs a
 // read, never a wrong answer.
 //
@@ -26,6 +26,7 @@ class CalculationLineIndex {
     uint64_t articleKeys = 0;  // digest of tag, price link and dimensions
     const zelvproElement* owner = nullptr;
     std::vector<int32_t> listed;  // element keys of the line's list, each once
+    int32_t id = 0;               // the line's "id"; 0 is none
   };
 
   // False after Forget until Reset.
@@ -49,6 +50,7 @@ class CalculationLineIndex {
   const std::vector<int32_t>& WithArticleKeys(uint64_t digest);
   const std::vector<int32_t>& OwnedBy(const zelvproElement* element);
   const std::vector<int32_t>& Listing(int32_t key);
+  const std::vector<int32_t>& WithId(int32_t id);
 
  private:
   void Add(int32_t i, const Entry& entry);
@@ -59,6 +61,7 @@ class CalculationLineIndex {
   std::unordered_map<uint64_t, std::vector<int32_t>> all_, article_;
   std::unordered_map<const zelvproElement*, std::vector<int32_t>> owner_;
   std::unordered_map<int32_t, std::vector<int32_t>> listing_;
+  std::unordered_map<int32_t, std::vector<int32_t>> ids_;
   bool known_ = true;
   bool stale_ = false;  // positions shifted: the lookups are rebuilt before the next answer
 };

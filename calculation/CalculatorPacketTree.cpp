@@ -27,10 +27,27 @@ const ppMoney kNoAmount = ppMoney::FromRaw(ppMoney::kNoValue);
 
 // Among the units of one kind, those whose lines carry the user's edits come last: the packets take
 // the first remaining entries, so such a unit is the one left out of them, whatever the plan's order.
-// Of the others, those that hold what was typed on a set come first, so the set they were in forms of
-// them again rather than of a unit placed since.
+// Of the others, those that hold what was typed on a set come first, each kind of such edits together,
+// so the set they were in forms of them again rather than of a unit placed since.
 auto Key(const PacketEntry& e) {
-  return std::tie(e.family, e.colour, e.tag, e.unit, e.keepsEdits, e.noSetEdits);
+  return std::tie(e.family, e.colour, e.tag, e.unit, e.keepsEdits, e.noSetEdits, e.setEdits);
+}
+
+// FNV-1a over what a unit holds of sets' edits, in article order.
+uint64_t DigestOf(const std::vector<KeptSetEdits>& held) {
+  uint64_t value = 0xcbf29ce484222325ULL;
+  auto add = [&](const void* bytes, size_t count) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (size_t k = 0; k < count; ++k) value = (value ^ p[k]) * 0x100000001b3ULL;
+  };
+  for (const KeptSetEdits& edits : held) {
+    const int64_t words[] = {edits.article, edits.discount.kept ? 1 : 0, edits.discount.amount.Raw(),
+                             edits.discount.price.Raw(), int64_t(edits.text.size())};
+    add(words, sizeof words);
+    add(&edits.discount.percent, sizeof edits.discount.percent);
+    add(edits.text.data(), edits.text.size() * sizeof(edits.text[0]));
+  }
+  return value;
 }
 
 }  // namespace
@@ -105,6 +122,7 @@ void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position
       entry->elementKey = keys[std::min(size_t(k), keys.size() - 1)];
       const zelvproElement* element = lines.ElementOfKey(entry->elementKey);
       entry->noSetEdits = element == nullptr || element->AllSetEditsKept().empty();
+      if (!entry->noSetEdits) entry->setEdits = SetEditsKindOf(element->AllSetEditsKept());
     }
     // Before the first entry that is not less: among equal keys the newest comes first.
     auto at = std::lower_bound(entries_.begin(), entries_.end(), entry,
@@ -116,6 +134,45 @@ void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position
     quantity -= DecimalNumber(whole);
     pcs.SetQuantity(buffer, quantity);
   }
+}
+
+int32_t CalculatorPacketTree::SetEditsKindOf(const std::vector<KeptSetEdits>& held) {
+  std::vector<KeptSetEdits> sorted = held;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const KeptSetEdits& a, const KeptSetEdits& b) { return a.article < b.article; });
+  const uint64_t digest = DigestOf(sorted);
+  const auto [from, to] = setEditsKinds_.equal_range(digest);
+  for (auto it = from; it != to; ++it)
+    if (setEditsHeld_[size_t(it->second - 1)] == sorted) return it->second;
+  setEditsHeld_.push_back(std::move(sorted));
+  const int32_t kind = int32_t(setEditsHeld_.size());
+  setEditsKinds_.emplace(digest, kind);
+  return kind;
+}
+
+int32_t CalculatorPacketTree::PacketFamilyOf(int32_t article) {
+  for (const PacketRecord& packet : packetRecords_)
+    if (packet.unit == article) return packet.level;
+  // A unit a packet's price includes: the family of the first packet that includes it.
+  for (const PacketRecord& packet : packetRecords_) {
+    if (!CalculationCatalogViews::Read(*units_, packet.unit)) continue;
+    const std::vector<int32_t> includes =
+        RecordField(*units_, "pricingIncludes").Words(units_->GetRecordBuffer());
+    for (size_t at = 0; at + kIncludeWords <= includes.size(); at += kIncludeWords)
+      if (includes[at] == article) return packet.level;
+  }
+  return -1;
+}
+
+std::vector<int32_t> CalculatorPacketTree::LeftUnitKeys(int32_t family, int32_t colour, int32_t tag) const {
+  std::vector<int32_t> keys;
+  for (const auto& group : groups_) {
+    if (group->family != family || group->colour != colour || group->tag != tag) continue;
+    for (const PacketEntry* entry : group->Left())
+      if (entry->elementKey != 0 && std::find(keys.begin(), keys.end(), entry->elementKey) == keys.end())
+        keys.push_back(entry->elementKey);
+  }
+  return keys;
 }
 
 void CalculatorPacketTree::Resolve() {

@@ -20,6 +20,7 @@
 
 #include "calculation/PacketEntry.h"
 #include "calculation/PacketGroup.h"
+#include "elements/base/KeptSetEdits.h"
 
 class ppDatafile;
 class zelvDatabase;
@@ -51,6 +52,13 @@ class CalculatorPacketTree {
   // `lines`. Every line it adds has an id of its own.
   void Emit(zelvproCalculatorFil& lines);
 
+  // The packet family of the packets of unit `article`, or of the first packet whose price includes
+  // `article`; -1 when none.
+  int32_t PacketFamilyOf(int32_t article);
+  // After Resolve: the element keys of the units of `family`, `colour` and `tag` that no packet took,
+  // each once.
+  std::vector<int32_t> LeftUnitKeys(int32_t family, int32_t colour, int32_t tag) const;
+
   // Packets a group's search may try to form (0: no bound); PacketGroup::kDefaultBudget unless set.
   void SetBudget(int64_t budget) { budget_ = budget; }
   const std::vector<std::unique_ptr<PacketGroup>>& Groups() const { return groups_; }
@@ -69,6 +77,9 @@ class CalculatorPacketTree {
   PriceFound LookupPrice(int32_t unit, int32_t colour, bool byColourGroup);
   int32_t ColourGroupOf(int32_t colour);
   void MakeCandidates(PacketGroup& group);
+  // A number for what a unit holds of sets' edits (`held`, in any order): equal holdings, equal
+  // numbers, from 1 up in the order first seen.
+  int32_t SetEditsKindOf(const std::vector<KeptSetEdits>& held);
   void EmitLine(zelvproCalculatorFil& lines, const PacketEntry& entry);
   // The element keys of a formed packet's units, each once, in the order the packet took them.
   static std::vector<int32_t> UnitKeysOf(const PacketEntry& entry);
@@ -91,4 +102,6 @@ class CalculatorPacketTree {
   std::vector<PacketRecord> packetRecords_;            // in record order
   std::vector<std::unique_ptr<PacketEntry>> entries_;  // sorted, see AddLine
   int64_t budget_ = PacketGroup::kDefaultBudget;
+  std::vector<std::vector<KeptSetEdits>> setEditsHeld_;       // by kind less one, in article order
+  std::unordered_multimap<uint64_t, int32_t> setEditsKinds_;  // digest -> kind
 };

@@ -6,7 +6,8 @@ std::vector<const PacketEntry*> PacketCandidate::Formed() const {
   return out;
 }
 
-int64_t PacketCandidate::Form(std::vector<std::unique_ptr<PacketEntry>>& entries, int32_t& taken) {
+int64_t PacketCandidate::Form(std::vector<std::unique_ptr<PacketEntry>>& entries, int32_t& taken,
+                              bool bySetEdits) {
   std::unique_ptr<PacketEntry> packet;
   if (!spare_.empty()) {
     packet = std::move(spare_.back());
@@ -28,18 +29,33 @@ int64_t PacketCandidate::Form(std::vector<std::unique_ptr<PacketEntry>>& entries
   packet->missing = int32_t(required.size());
   int64_t sum = 0;
   const PacketEntry* first = nullptr;
+  // How far down an entry comes after the first member: its own line's edits, then what it holds of
+  // a set's against what the first holds.
+  auto rank = [&](const PacketEntry& entry) {
+    if (!bySetEdits || first == nullptr) return 0;
+    const int32_t held = entry.setEdits == first->setEdits ? 0 : entry.setEdits == 0 ? 1 : 2;
+    return (entry.keepsEdits ? 3 : 0) + held;
+  };
   for (int32_t unit : required) {
+    PacketEntry* chosen = nullptr;
+    int32_t chosenRank = 0;
     for (auto& entry : entries) {
       if (entry->taken || entry->unit != unit) continue;
       if (first != nullptr && ((!anyColour && entry->colour != first->colour) || entry->tag != first->tag))
         continue;
-      if (first == nullptr) first = entry.get();
-      entry->taken = true;
-      packet->members.push_back(entry.get());
-      --packet->missing;
-      sum += SearchAmount(entry->price);
-      break;
+      const int32_t r = rank(*entry);
+      if (chosen == nullptr || r < chosenRank) {
+        chosen = entry.get();
+        chosenRank = r;
+      }
+      if (r == 0) break;
     }
+    if (chosen == nullptr) continue;
+    if (first == nullptr) first = chosen;
+    chosen->taken = true;
+    packet->members.push_back(chosen);
+    --packet->missing;
+    sum += SearchAmount(chosen->price);
   }
   taken = int32_t(packet->members.size());
   if (first == nullptr) {

@@ -37,8 +37,12 @@ class PacketCandidate {
   // Forms one packet of the units in `entries` not yet taken: for each required unit the first such
   // entry of that unit with the colour (unless any colour will do) and tag of the first unit taken.
   // Answers the raw sum of the prices of the units taken and sets `taken` to their number (0: none
-  // was taken, and nothing is formed).
-  int64_t Form(std::vector<std::unique_ptr<PacketEntry>>& entries, int32_t& taken);
+  // was taken, and nothing is formed). `bySetEdits`: each unit after the first is, of the entries
+  // that may go in, the first that holds what the first holds of a set's typed edits, else the first
+  // that holds none, else the first; entries whose own lines carry edits still come last. The search
+  // forms without it (the prices are the same whichever units of one kind go in); the packets the
+  // search chose are formed with it, so that a set forms again of the units that held its edits.
+  int64_t Form(std::vector<std::unique_ptr<PacketEntry>>& entries, int32_t& taken, bool bySetEdits = false);
   // Gives every formed packet's members back; answers the raw sum of their prices and sets
   // `returned` to their number.
   int64_t ReturnAll(int32_t& returned);

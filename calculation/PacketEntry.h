@@ -27,6 +27,7 @@ struct PacketEntry {
   bool taken = false;                 // a unit entry that is a member of a formed packet
   bool keepsEdits = false;            // the source line carries the user's discount or text
   bool noSetEdits = true;             // the piece's unit holds nothing typed on a set's line
+  int32_t setEdits = 0;               // which of the tree's kinds of set edits the unit holds; 0: none
   int32_t elementKey = 0;             // the calculation's key of the piece's unit; 0 when none
   std::vector<PacketEntry*> members;  // a formed packet's units, in the order taken
 };

@@ -14,9 +14,9 @@ int64_t PacketGroup::Total() const {
   return total;
 }
 
-void PacketGroup::FormOne(PacketCandidate& candidate) {
+void PacketGroup::FormOne(PacketCandidate& candidate, bool bySetEdits) {
   int32_t taken = 0;
-  leftTotal_ -= candidate.Form(entries, taken);
+  leftTotal_ -= candidate.Form(entries, taken, bySetEdits);
   leftCount_ -= taken;
 }
 
@@ -65,7 +65,7 @@ void PacketGroup::Choose(int64_t budget) {
   Search(0);
   for (auto& candidate : candidates) ReturnAll(*candidate);
   for (auto& candidate : candidates) {
-    for (int32_t n = 0; n < candidate->best; ++n) FormOne(*candidate);
+    for (int32_t n = 0; n < candidate->best; ++n) FormOne(*candidate, true);
   }
 }
 

@@ -43,7 +43,7 @@ class PacketGroup {
   void Search(size_t k);
   void CountLargest(PacketCandidate& candidate);
   bool AnyLeft() const { return leftCount_ > 0; }
-  void FormOne(PacketCandidate& candidate);
+  void FormOne(PacketCandidate& candidate, bool bySetEdits = false);
   void ReturnAll(PacketCandidate& candidate);
 
   int64_t leftTotal_ = 0;  // raw sum of the prices of the entries left

@@ -32,6 +32,7 @@
 #include "calculation/CalculationLineRefs.h"
 #include "database/ppEmbeddedData.h"
 #include "elements/base/KeptLineDiscount.h"
+#include "elements/base/KeptSetEdits.h"
 #include "elements/topview/iCalculationList.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/ppFloat.h"
@@ -477,9 +478,24 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   void HoldEdits(char* b, const LineRefs& refs, bool text, bool discount);
   // Whether two units' lines may be one: they show the same text and discount.
   bool SameEdits(zelvproElement* a, zelvproElement* b);
-  // Whether a set's line `r` may take the set in `n`: `r` has no set of this rebuild yet, or both
-  // show the same of their units' edits.
-  bool SameSetEdits(char* r, char* n);
+  // What the units a set's line lists (or a set's contribution) hold of sets' edits for the line's
+  // article: each different entry once, in the order the list holds them, and what the line shows
+  // of them (the first; nothing typed without one). `units`: the list names a unit of the plan.
+  struct SetHeld {
+    std::vector<KeptSetEdits> held;
+    LineEdits shown{true, {}, {}};
+    bool units = false;
+  };
+  SetHeld SetHeldOf(char* b);
+  // Whether a set's line `r` may take the set whose units hold `n`: `r` has no set of this rebuild
+  // yet, or the units of both hold the same entries. What `r`'s units hold is read once per build
+  // (see setHeld_): a line a thousand sets merge into is not read again for each.
+  bool SameSetEdits(char* r, const SetHeld& n);
+  // What the set's line `r` of this build shows of its units' edits (read once, see setHeld_).
+  const SetHeld& SetHeldOfLine(char* r);
+  // Writes `edits` onto the line in `b`, the percentage taken of the line's price; a text held empty
+  // gives `catalogue`.
+  void PutEdits(char* b, const LineEdits& edits, const Vcon::WString& catalogue);
   // The one place a percentage follows a changed price: the amount `discount` comes to at `price`.
   static ppMoney DiscountAt(const KeptLineDiscount& discount, const ppMoney& price);
   // Whether the text of the plan's line in `b` (with `refs`) is the one the catalogue gives it now,
@@ -496,6 +512,26 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // A set's line of a plan saved before sets' edits were held by their units (kept by catalogue, set
   // unit, finish and tag): its edits go to the units of the set line in `n` that hold none for it.
   void TakeEarlierSetEdits(char* n);
+  // What such a line holds, as its units keep it.
+  KeptSetEdits EarlierSetEditsOf(char* k);
+  // Such lines of `db` that no set of the rebuild took: each goes to the units `tree` left out of
+  // every set of its family, finish and tag (the units it could be formed of again).
+  void GiveEarlierSetsLeft(CalculatorPacketTree& tree, zelvDatabase& db);
+  // Keeps the list of the line `id` of the build before (see lastLinesOf_).
+  void KeepLastList(int32_t id, const std::vector<int32_t>& keys);
+  void ForgetLastLists() {
+    lastLinesOf_.clear();
+    lastListOf_.clear();
+  }
+  // The line of the build before whose first unit is the contribution's in `n` (its element, or one
+  // of a set's units), that no contribution of this build has reached yet, of its kind (a unit's own
+  // line, a set's, or another), type and catalogue unit, and either of its keys or listing none but
+  // its units; read into the scratch buffer. -1 when none.
+  int32_t LastLineOf(char* n, const LineRefs& nRefs, bool own, bool set, bool byArticle);
+  // Whether `key` came to the unit's own line in `b` as a set's unit (see setMembersOn_).
+  bool IsSetMemberOn(char* b, int32_t key);
+  // The finish and tag of the own line of `unit` (0, 0 without one), read into the scratch buffer.
+  std::pair<int32_t, int32_t> OwnLineKeysOf(zelvproElement* unit);
   // The save's records of the units' own and sets' edits (see PackUserLines).
   void PackUnitEdits(ppEmbeddedData& into);
   void PackSetEdits(ppEmbeddedData& into);
@@ -595,7 +631,21 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::vector<char*> pendingLines_;
   std::unordered_multimap<int32_t, size_t> pendingByName_;
   // Set lines an open brought from a plan saved before sets' edits were held by their units (owned
-  // record buffers); forgotten once the first rebuild has given them to the sets it formed.
+  // record buffers); forgotten once the first rebuild has given them to the sets it formed, or to the
+  // units that could form such a set again where it formed none. Whether a set took each.
   std::vector<char*> earlierSets_;
+  std::vector<bool> earlierTaken_;
+  // The lines of the build before, by the units they listed (element key -> line ids) and each
+  // line's list (id -> element keys): a contribution takes the line that listed its units, so that a
+  // line, its place and a selection of it stay with the same units. Kept from ResetElementLines to
+  // the end of BuildLines.
+  std::unordered_map<int32_t, std::vector<int32_t>> lastLinesOf_, lastListOf_;
+  // What the set lines of the build under way hold of their units' edits, by line id (see SetHeld);
+  // the build's own sets, forgotten when it ends.
+  std::unordered_map<int32_t, SetHeld> setHeld_;
+  // Merged by article, a set's included line may join a unit's own line of its article: the set's
+  // units it added there, by line id. They hold what is typed there as a set's edits, not as their own.
+  // Kept from one rebuild to the next.
+  std::unordered_map<int32_t, std::vector<int32_t>> setMembersOn_;
   CalculationCatalogViews views_;
 };

@@ -401,6 +401,8 @@ void zelvproCalculatorFil::BuildPacketLines() {
       databases.push_back(db);
   }
   char* b = NewRecordBuffer();
+  // What the sets' lines hold is read afresh for the sets this build forms.
+  setHeld_.clear();
   try {
     for (zelvDatabase* db : databases) {
       if (db->PacketFile().GetRecordCount() == 0) continue;
@@ -412,10 +414,11 @@ void zelvproCalculatorFil::BuildPacketLines() {
         // A packet line of an earlier build is made again from its units; its next contribution
         // merges into it, so one made without an id (by an earlier version) takes one now.
         if (packetField_ >= 0 && Long(b, packetField_) != 0) {
-          // Free for the first set of this build, whichever units it is formed of.
+          // Free for this build's sets: first for the set of the units it listed (see LastLineOf).
           SetQuantity(b, kPieces, DecimalNumber(0.0, 0));
-          if (Handle list = RecordField(*this, "elements").Data(b)) MemSetSize(list, 0);
           if (Long(b, kRecordId) == 0) SetLong(b, kRecordId, NewLineId());
+          KeepLastList(Long(b, kRecordId), ElementKeys(b));
+          if (Handle list = RecordField(*this, "elements").Data(b)) MemSetSize(list, 0);
         } else {
           // A unit whose line the user typed on is the one a set leaves out, where one is left out.
           tree.AddLine(*this, i, b, CarriesEdits(b));
@@ -424,12 +427,15 @@ void zelvproCalculatorFil::BuildPacketLines() {
       }
       tree.Resolve();
       tree.Emit(*this);
+      if (!earlierSets_.empty()) GiveEarlierSetsLeft(tree, *db);
     }
   } catch (...) {
+    setHeld_.clear();
     ForgetBuffer(b);
     DisposeRecordBuffer(b);
     throw;
   }
+  setHeld_.clear();
   ForgetBuffer(b);
   DisposeRecordBuffer(b);
   unsaved_ = true;
@@ -575,8 +581,9 @@ void zelvproCalculatorFil::BuildLines() {
     RemoveLinesOfType(type);
   BuildPacketLines();
   // Every line of the plan has come: a discount kept with the document that found no line has no
-  // unit left to go to.
+  // unit left to go to, and no line waits for the units it listed in the build before.
   ForgetKeptDiscounts();
+  ForgetLastLists();
   if (GetRecordCount() == 0) {
     SaveToBlob();
     return;
@@ -599,6 +606,8 @@ void zelvproCalculatorFil::DeleteAllLines() {
   // No unit has a line now; the next rebuild names them again.
   unitOrder_.clear();
   unitPlace_.clear();
+  ForgetLastLists();
+  setMembersOn_.clear();
   Rearrange({});
   SaveToBlob();
 }

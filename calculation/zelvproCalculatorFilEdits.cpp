@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
+#include "calculation/CalculatorPacketTree.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "catalogue/databases/zelvDatabase.h"
 #include "elements/base/ElementFileIds.h"
@@ -59,10 +61,12 @@ void zelvproCalculatorFil::ShowEdits(char* b, const LineRefs& refs, const Vcon::
   if (refs.element != nullptr && edits.text == catalogue) {
     // A text typed as the catalogue gives it is none: the line follows the unit's finish again.
     refs.element->SetLineText(Vcon::WString());
-    SetWide(b, kText, catalogue);
-  } else {
-    SetWide(b, kText, edits.text.empty() ? catalogue : edits.text);
   }
+  PutEdits(b, edits, catalogue);
+}
+
+void zelvproCalculatorFil::PutEdits(char* b, const LineEdits& edits, const Vcon::WString& catalogue) {
+  SetWide(b, kText, edits.text.empty() || edits.text == catalogue ? catalogue : edits.text);
   SetMoney(b, kDiscount, DiscountAt(edits.discount, Money(b, kPrice)));
   ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(edits.discount.percent), b);
 }
@@ -76,6 +80,14 @@ void zelvproCalculatorFil::HoldEdits(char* b, const LineRefs& refs, bool text, b
   // Empty gives the catalogue's text back; so does the catalogue's own text typed back, which is
   // held as none at once so that a save before the next build does not keep it as the user's.
   const Vcon::WString shown = text && !IsCatalogueTextNow(b, refs) ? Wide(b, kText) : Vcon::WString();
+  // A set's unit keeps what it held for the line's article, the field typed changed.
+  auto holdForSet = [&](zelvproElement* unit) {
+    const KeptSetEdits* before = unit->SetEditsKept(Long(b, kUnitId));
+    KeptSetEdits held = before != nullptr ? *before : KeptSetEdits{Long(b, kUnitId), {}, {}};
+    if (text) held.text = shown;
+    if (discount) held.discount = IsNone(typed) ? KeptLineDiscount{} : typed;
+    unit->KeepSetEdits(held);
+  };
   if (own) {
     auto hold = [&](zelvproElement* unit) {
       if (text) unit->SetLineText(shown);
@@ -85,8 +97,15 @@ void zelvproCalculatorFil::HoldEdits(char* b, const LineRefs& refs, bool text, b
       unit->KeepLineDiscount(none ? KeptLineDiscount{} : typed);
     };
     hold(refs.element);
-    for (int32_t key : ElementKeys(b))
-      if (zelvproElement* unit = ElementOfKey(key); unit != nullptr && unit != refs.element) hold(unit);
+    // Merged by article, a set's units may be on a unit's own line: they hold it as the set's.
+    for (int32_t key : ElementKeys(b)) {
+      zelvproElement* unit = ElementOfKey(key);
+      if (unit == nullptr || unit == refs.element) continue;
+      if (IsSetMemberOn(b, key))
+        holdForSet(unit);
+      else
+        hold(unit);
+    }
     return;
   }
   // What the set's line showed, with the field typed; every unit of the set holds the same from now.
@@ -98,11 +117,45 @@ void zelvproCalculatorFil::HoldEdits(char* b, const LineRefs& refs, bool text, b
     if (zelvproElement* unit = ElementOfKey(key)) unit->KeepSetEdits(held);
 }
 
-bool zelvproCalculatorFil::SameSetEdits(char* r, char* n) {
-  if (!zelvproElement::AnySetEditsKept()) return true;
-  const std::vector<int32_t> listed = ElementKeys(r);
-  if (std::all_of(listed.begin(), listed.end(), [](int32_t key) { return key == 0; })) return true;
-  return LineEditsOf(r, {}) == LineEditsOf(n, {});
+zelvproCalculatorFil::SetHeld zelvproCalculatorFil::SetHeldOf(char* b) {
+  SetHeld of;
+  if (!zelvproElement::AnySetEditsKept()) return of;
+  const int32_t article = Long(b, kUnitId);
+  for (int32_t key : ElementKeys(b)) {
+    const zelvproElement* unit = ElementOfKey(key);
+    if (unit == nullptr) continue;
+    of.units = true;
+    const KeptSetEdits* held = unit->SetEditsKept(article);
+    if (held == nullptr || std::find(of.held.begin(), of.held.end(), *held) != of.held.end()) continue;
+    if (of.held.empty()) of.shown = {true, held->text, held->discount};
+    of.held.push_back(*held);
+  }
+  return of;
+}
+
+const zelvproCalculatorFil::SetHeld& zelvproCalculatorFil::SetHeldOfLine(char* r) {
+  const int32_t id = Long(r, kRecordId);
+  auto found = setHeld_.find(id);
+  if (found == setHeld_.end()) found = setHeld_.emplace(id, SetHeldOf(r)).first;
+  return found->second;
+}
+
+bool zelvproCalculatorFil::SameSetEdits(char* r, const SetHeld& n) {
+  if (!zelvproElement::AnySetEditsKept() || !ListsElements(r)) return true;
+  const SetHeld& line = SetHeldOfLine(r);
+  // A line of pieces whose units are gone takes any set, as before the units were listed.
+  if (!line.units) return true;
+  if (line.held.size() != n.held.size()) return false;
+  return std::all_of(n.held.begin(), n.held.end(), [&](const KeptSetEdits& edits) {
+    return std::find(line.held.begin(), line.held.end(), edits) != line.held.end();
+  });
+}
+
+bool zelvproCalculatorFil::IsSetMemberOn(char* b, int32_t key) {
+  if (setMembersOn_.empty()) return false;
+  const auto members = setMembersOn_.find(Long(b, kRecordId));
+  return members != setMembersOn_.end() &&
+         std::find(members->second.begin(), members->second.end(), key) != members->second.end();
 }
 
 bool zelvproCalculatorFil::SameEdits(zelvproElement* a, zelvproElement* b) {
@@ -150,21 +203,45 @@ void zelvproCalculatorFil::TakePendingEdits(zelvproElement* element) {
   pendingByName_.erase(from, to);
 }
 
+KeptSetEdits zelvproCalculatorFil::EarlierSetEditsOf(char* k) {
+  const Vcon::WString text = Wide(k, kText);
+  return {Long(k, kUnitId), text.empty() || IsStoredCatalogueText(k) ? Vcon::WString() : text,
+          DiscountOfLine(Money(k, kDiscount), Percent(k), Money(k, kPrice))};
+}
+
 void zelvproCalculatorFil::TakeEarlierSetEdits(char* n) {
-  for (char* k : earlierSets_) {
+  earlierTaken_.resize(earlierSets_.size(), false);
+  for (size_t at = 0; at < earlierSets_.size(); ++at) {
+    char* k = earlierSets_[at];
     if (Long(k, kDatabaseId) != Long(n, kDatabaseId) || Long(k, kUnitId) != Long(n, kUnitId) ||
         Long(k, kColorId) != Long(n, kColorId) || Long(k, kTag) != Long(n, kTag))
       continue;
     // Every set of those keys showed them then; the first the rebuild forms from each unit does now.
-    const Vcon::WString text = Wide(k, kText);
-    const KeptSetEdits edits{Long(k, kUnitId),
-                             text.empty() || IsStoredCatalogueText(k) ? Vcon::WString() : text,
-                             DiscountOfLine(Money(k, kDiscount), Percent(k), Money(k, kPrice))};
+    const KeptSetEdits edits = EarlierSetEditsOf(k);
     for (int32_t key : ElementKeys(n))
       if (zelvproElement* unit = ElementOfKey(key);
           unit != nullptr && unit->SetEditsKept(edits.article) == nullptr)
         unit->KeepSetEdits(edits);
+    earlierTaken_[at] = true;
     return;
+  }
+}
+
+void zelvproCalculatorFil::GiveEarlierSetsLeft(CalculatorPacketTree& tree, zelvDatabase& db) {
+  earlierTaken_.resize(earlierSets_.size(), false);
+  for (size_t at = 0; at < earlierSets_.size(); ++at) {
+    char* k = earlierSets_[at];
+    if (earlierTaken_[at] || Long(k, kDatabaseId) != db.Identifier()) continue;
+    const int32_t family = tree.PacketFamilyOf(Long(k, kUnitId));
+    if (family < 0) continue;
+    // The set was broken when the plan was saved: the units it could be formed of again keep it, as
+    // the catalogue's keys kept it then, and a set they form shows it.
+    const KeptSetEdits edits = EarlierSetEditsOf(k);
+    for (int32_t key : tree.LeftUnitKeys(family, Long(k, kColorId), Long(k, kTag)))
+      if (zelvproElement* unit = ElementOfKey(key);
+          unit != nullptr && unit->SetEditsKept(edits.article) == nullptr)
+        unit->KeepSetEdits(edits);
+    earlierTaken_[at] = true;
   }
 }
 
@@ -180,6 +257,7 @@ void zelvproCalculatorFil::ForgetPendingEdits() {
     DisposeRecordBuffer(line);
   }
   earlierSets_.clear();
+  earlierTaken_.clear();
 }
 
 // ---- the save's records --------------------------------------------------------------------------
@@ -203,11 +281,12 @@ void zelvproCalculatorFil::PackUnitEdits(ppEmbeddedData& into) {
       const std::vector<int32_t>& listed = refs_.KeysAt(i);
       if (std::find(listed.begin(), listed.end(), key) == listed.end()) continue;
       ReadRecordAt(i, b);
-      if (IsOwnLine(b, BufferRefs(b))) line = i;
+      if (IsOwnLine(b, BufferRefs(b)) && !IsSetMemberOn(b, key)) line = i;
     }
     if (line >= 0) {
       for (int32_t listed : ElementKeys(b))
-        if (zelvproElement* other = ElementOfKey(listed); other != nullptr && written.count(other) == 0) {
+        if (zelvproElement* other = ElementOfKey(listed);
+            other != nullptr && written.count(other) == 0 && !IsSetMemberOn(b, listed)) {
           written[other] = true;
           if (const auto placed = places.find(other); placed != places.end())
             names.push_back(UnitName(other, placed->second));
@@ -272,27 +351,47 @@ void zelvproCalculatorFil::PackSetEdits(ppEmbeddedData& into) {
       if (placed == places.end()) continue;
       if (const KeptSetEdits* held = unit->SetEditsKept(article)) hold(holders, *held, unit, placed->second);
     }
+    // The group the line shows is written last: a version that keeps one record per set's keys keeps
+    // the last it reads, and so opens the plan with the line as it is shown now.
+    if (holders.size() > 1) std::rotate(holders.begin(), holders.begin() + 1, holders.end());
     for (const auto& [edits, names] : holders) {
       ReadRecordAt(i, b);
       write(edits, names);
     }
   }
   // Units that are in no set now (broken, or not built since) keep theirs for the next set they form.
-  std::map<std::pair<int32_t, int32_t>, Holders> alone;  // by catalogue and article
+  // Written with the finish and tag of the unit's own line, the keys of the set it would form: a
+  // version that keeps a set's record by its keys forms that set with them again.
+  using AloneKey = std::tuple<int32_t, int32_t, int32_t, int32_t>;  // catalogue, article, finish, tag
+  std::map<AloneKey, Holders> alone;
   for (zelvproElement* unit : unitOrder_) {
-    if (unit == nullptr) continue;
-    for (const KeptSetEdits& held : unit->AllSetEditsKept()) {
-      const zelvDatabase* db = unit->GetDatabase();
-      hold(alone[{db != nullptr ? db->Identifier() : 0, held.article}], held, unit, places[unit]);
-    }
+    if (unit == nullptr || unit->AllSetEditsKept().empty()) continue;
+    const zelvDatabase* db = unit->GetDatabase();
+    const auto [colour, tag] = OwnLineKeysOf(unit);
+    for (const KeptSetEdits& held : unit->AllSetEditsKept())
+      hold(alone[{db != nullptr ? db->Identifier() : 0, held.article, colour, tag}], held, unit,
+           places[unit]);
   }
   for (const auto& [key, holders] : alone)
     for (const auto& [edits, names] : holders) {
       ClearRecordBuffer(b);
-      SetLong(b, kDatabaseId, key.first);
-      SetLong(b, kUnitId, key.second);
+      SetLong(b, kDatabaseId, std::get<0>(key));
+      SetLong(b, kUnitId, std::get<1>(key));
+      SetLong(b, kColorId, std::get<2>(key));
+      SetLong(b, kTag, std::get<3>(key));
       write(edits, names);
     }
+}
+
+std::pair<int32_t, int32_t> zelvproCalculatorFil::OwnLineKeysOf(zelvproElement* unit) {
+  const int32_t key = refs_.FindKey(unit);
+  if (key == 0) return {0, 0};
+  char* b = scratch_;
+  for (int32_t i : Index().Listing(key)) {
+    ReadRecordAt(i, b);
+    if (IsOwnLine(b, BufferRefs(b)) && !IsSetMemberOn(b, key)) return {Long(b, kColorId), Long(b, kTag)};
+  }
+  return {0, 0};
 }
 
 bool zelvproCalculatorFil::ReadEditsRecord(ppEmbeddedData& from, int32_t i) {

@@ -102,7 +102,7 @@ bool zelvproCalculatorFil::ArticleKeysEqual(char* r, const LineRefs& rRefs, char
 }
 
 CalculationLineIndex::Entry zelvproCalculatorFil::IndexEntry(char* b, const LineRefs& refs) {
-  return {AllKeysDigest(b), ArticleKeysDigest(b), refs.element, ElementKeys(b)};
+  return {AllKeysDigest(b), ArticleKeysDigest(b), refs.element, ElementKeys(b), Long(b, kRecordId)};
 }
 
 CalculationLineIndex& zelvproCalculatorFil::Index() {
@@ -203,6 +203,8 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   // the unit's before any matching, as they decide which line it may share.
   const KeptEdits kept = ClaimKeptEdits(n, nRefs, byArticle);
   if (kept.found && own) element->KeepLineDiscount(kept.discount);
+  // What the set's units hold of what was typed on sets' lines, read once.
+  const SetHeld held = set ? SetHeldOf(n) : SetHeld{};
   bool added = false;
 
   // What a line made of the contribution shows: what its units hold; an included line of a unit, the
@@ -220,35 +222,57 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
     PutMoney(*this, n, "discount", DiscountAt(discount, Money(n, kPrice)));
     ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(discount.percent), n);
   };
-  auto merged = [&](int32_t i) {
-    if (!ListsElements(scratch_)) {
-      // A line no contribution of this rebuild has reached yet becomes this one, under its own id (a
-      // selection of it stays): it names the finishes and options its unit has now, not those of the
-      // last rebuild. A discount or text typed on an included line is held by the line itself.
-      const bool linesOwn = !own && !set && !kept.found;
-      if (linesOwn) {
-        SetWide(n, kText, Wide(scratch_, kText));
-        PutMoney(*this, n, "discount", Money(scratch_, kDiscount));
-        ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(Percent(scratch_)), n);
-      }
-      SetLong(n, kRecordId, Long(scratch_, kRecordId));
-      FinishNewLine(n, BufferRefs(buffer));
-      if (!linesOwn) showNew();
-      WriteRecordAt(i, buffer);
-    } else {
-      const std::vector<int32_t> added = set ? ElementKeys(n) : std::vector<int32_t>{ElementKey(element)};
-      AppendElementKeys(scratch_, added);
-      ShowEdits(scratch_, nRefs, catalogue);
-      WriteGrownRecordAt(i, scratch_, added);
+  auto heldOnLine = [&] {
+    if (set && zelvproElement::AnySetEditsKept()) setHeld_[Long(n, kRecordId)] = held;
+  };
+  // A line no contribution of this rebuild has reached yet (in the scratch buffer) becomes this one,
+  // under its own id and in its place (a selection of it stays): it names the finishes and options
+  // its unit has now, not those of the last rebuild. A discount or text typed on an included line is
+  // held by the line itself.
+  auto take = [&](int32_t i) {
+    const bool linesOwn = !own && !set && !kept.found;
+    if (linesOwn) {
+      SetWide(n, kText, Wide(scratch_, kText));
+      PutMoney(*this, n, "discount", Money(scratch_, kDiscount));
+      ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(Percent(scratch_)), n);
     }
+    SetLong(n, kRecordId, Long(scratch_, kRecordId));
+    FinishNewLine(n, BufferRefs(buffer));
+    if (!linesOwn) showNew();
+    WriteRecordAt(i, buffer);
+    heldOnLine();
     unsaved_ = true;
     added = true;
   };
-  // Lines of units are one only where their units hold the same edits, and so are sets' lines; a
-  // line no unit has added to in this rebuild yet is free for any.
-  auto editsMatch = [&](char* r, const LineRefs& rRefs) {
-    if (set) return !IsSetLine(r) || SameSetEdits(r, n);
-    return !own || !IsOwnLine(r, rRefs) || !ListsElements(r) || SameEdits(rRefs.element, element);
+  // The contribution joins line i (in the scratch buffer), of its keys, which holds like ones already.
+  auto join = [&](int32_t i) {
+    char* r = scratch_;
+    LineRefs& rRefs = BufferRefs(r);
+    // The contribution's own quantity: a unit priced by the metre adds its length, not a piece.
+    DecimalNumber pieces = Quantity(r, kPieces);
+    pieces += Quantity(n, kPieces);
+    SetQuantity(r, kPieces, pieces);
+    SetLong(r, kMissing, Long(r, kMissing) + Long(n, kMissing));
+    if (byArticle) {
+      PutMoney(*this, r, "price", Money(n, kPrice));
+      PutMoney(*this, r, "price2", Money(n, kPrice2));
+    }
+    if (rRefs.db == nullptr) rRefs.db = nRefs.db;
+    const std::vector<int32_t> joined = set ? ElementKeys(n) : std::vector<int32_t>{ElementKey(element)};
+    AppendElementKeys(r, joined);
+    if (!set) {
+      ShowEdits(r, nRefs, catalogue);
+    } else if (!IsSetLine(r)) {
+      std::vector<int32_t>& members = setMembersOn_[Long(r, kRecordId)];
+      members.insert(members.end(), joined.begin(), joined.end());
+    } else if (byArticle) {
+      // The line's first units still decide what it shows; its price may be the contribution's now.
+      PutEdits(r, zelvproElement::AnySetEditsKept() ? SetHeldOfLine(r).shown : LineEdits{true, {}, {}},
+               catalogue);
+    }
+    WriteGrownRecordAt(i, r, joined);
+    unsaved_ = true;
+    added = true;
   };
 
   if (separate) {
@@ -270,45 +294,32 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       unsaved_ = true;
       return;
     }
-  } else if (byArticle) {
-    const int32_t priceId = Long(n, kPriceId);
-    if (priceId != 0 && !numbered) {
-      const int32_t i = FirstLine(Index().WithArticleKeys(ArticleKeysDigest(n)), [&](char* r) {
-        const LineRefs& rRefs = BufferRefs(r);
-        return ArticleKeysEqual(r, rRefs, n, nRefs) && editsMatch(r, rRefs);
-      });
-      if (i >= 0) {
-        char* r = scratch_;
-        DecimalNumber pieces = Quantity(r, kPieces);
-        pieces += Quantity(n, kPieces);
-        SetQuantity(r, kPieces, pieces);
-        SetLong(r, kMissing, Long(r, kMissing) + Long(n, kMissing));
-        PutMoney(*this, r, "price", Money(n, kPrice));
-        PutMoney(*this, r, "price2", Money(n, kPrice2));
-        if (BufferRefs(r).db == nullptr) BufferRefs(r).db = nRefs.db;
-        merged(i);
-      }
-    }
-  } else if (!numbered) {
-    const int32_t i = FirstLine(Index().WithAllKeys(AllKeysDigest(n)),
-                                [&](char* r) { return AllKeysEqual(r, n) && (!set || SameSetEdits(r, n)); });
+  } else if (!numbered && (!byArticle || Long(n, kPriceId) != 0)) {
+    auto keysEqual = [&](char* r) {
+      return byArticle ? ArticleKeysEqual(r, BufferRefs(r), n, nRefs) : AllKeysEqual(r, n);
+    };
+    auto withKeys = [&]() -> const std::vector<int32_t>& {
+      return byArticle ? Index().WithArticleKeys(ArticleKeysDigest(n))
+                       : Index().WithAllKeys(AllKeysDigest(n));
+    };
+    // Lines of units are one only where their units hold the same edits (merged by every key, also
+    // the same record: units the user gave different texts or discounts differ as units of different
+    // finishes do), and so are sets' lines.
+    auto joins = [&](char* r) {
+      const LineRefs& rRefs = BufferRefs(r);
+      if (set) return !IsSetLine(r) || SameSetEdits(r, held);
+      if (!own || !IsOwnLine(r, rRefs)) return true;
+      return SameEdits(rRefs.element, element) && (byArticle || !rRefs.element->DiffersFromRecord(element));
+    };
+    // A line of its keys that like contributions reached already; else the line that listed its
+    // units in the build before; else the first line of its keys no contribution has reached yet.
+    int32_t i = FirstLine(withKeys(), [&](char* r) { return keysEqual(r) && ListsElements(r) && joins(r); });
     if (i >= 0) {
-      char* r = scratch_;
-      LineRefs& rRefs = BufferRefs(r);
-      // Units the user gave different texts or discounts differ as units of different finishes do. A
-      // line no unit has added to yet keeps the unit of the last rebuild, which differs from nothing.
-      const bool differs = element != nullptr && rRefs.element != nullptr && Long(r, kTopViewId) != 0 &&
-                           Long(n, kTopViewId) != 0 && ListsElements(r) &&
-                           (!editsMatch(r, rRefs) || rRefs.element->DiffersFromRecord(element));
-      if (!differs) {
-        // The contribution's own quantity: a unit priced by the metre adds its length, not a piece.
-        DecimalNumber pieces = Quantity(r, kPieces);
-        pieces += Quantity(n, kPieces);
-        SetQuantity(r, kPieces, pieces);
-        SetLong(r, kMissing, Long(r, kMissing) + Long(n, kMissing));
-        if (rRefs.db == nullptr) rRefs.db = nRefs.db;
-        merged(i);
-      }
+      join(i);
+    } else if ((i = LastLineOf(n, nRefs, own, set, byArticle)) >= 0) {
+      take(i);
+    } else if ((i = FirstLine(withKeys(), [&](char* r) { return keysEqual(r) && !ListsElements(r); })) >= 0) {
+      take(i);
     }
   }
   if (!added && numbered && element != nullptr && !separate) added = TakeOverOwnLine(n, nRefs);
@@ -319,7 +330,54 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   FinishNewLine(n, BufferRefs(buffer));
   showNew();
   InsertRecordAt(-1, buffer);
+  heldOnLine();
   unsaved_ = true;
+}
+
+void zelvproCalculatorFil::KeepLastList(int32_t id, const std::vector<int32_t>& keys) {
+  if (id == 0 || keys.empty() || !lastListOf_.emplace(id, keys).second) return;
+  for (int32_t key : keys) {
+    std::vector<int32_t>& lines = lastLinesOf_[key];
+    if (lines.empty() || lines.back() != id) lines.push_back(id);
+  }
+}
+
+int32_t zelvproCalculatorFil::LastLineOf(char* n, const LineRefs& nRefs, bool own, bool set, bool byArticle) {
+  if (lastLinesOf_.empty()) return -1;
+  std::vector<int32_t> units;
+  if (set) {
+    units = ElementKeys(n);
+  } else if (const int32_t key = refs_.FindKey(nRefs.element); key != 0) {
+    units.push_back(key);
+  }
+  const int32_t type = Long(n, kType), article = Long(n, kUnitId);
+  for (int32_t key : units) {
+    const auto lines = lastLinesOf_.find(key);
+    if (lines == lastLinesOf_.end()) continue;
+    for (int32_t id : lines->second) {
+      // The line showed what its first unit held: it goes to the contribution of that unit. Any other
+      // line that listed these units is one of their keys' free lines, as any line of those keys is.
+      const std::vector<int32_t>& listed = lastListOf_[id];
+      if (listed.front() != key) continue;
+      // A line that listed none but these units is theirs whatever its keys (a set or a unit painted
+      // whole); one they shared with others, only while its keys are theirs.
+      const bool theirs = std::all_of(listed.begin(), listed.end(), [&](int32_t k) {
+        return std::find(units.begin(), units.end(), k) != units.end();
+      });
+      const int32_t i = FirstLine(Index().WithId(id), [&](char* r) {
+        const LineRefs& rRefs = BufferRefs(r);
+        if (Long(r, kRecordId) != id || ListsElements(r) || Long(r, kType) != type ||
+            Long(r, kUnitId) != article)
+          return false;
+        if (IsSetLine(r) != set || (rRefs.element == nullptr) != (nRefs.element == nullptr) ||
+            IsOwnLine(r, rRefs) != own)
+          return false;
+        return theirs || (byArticle ? ArticleKeysEqual(r, rRefs, n, nRefs) : AllKeysEqual(r, n));
+      });
+      if (i >= 0) return i;
+    }
+  }
+  return -1;
 }
 
 void zelvproCalculatorFil::FinishNewLine(char* n, LineRefs& refs) {
@@ -600,12 +658,14 @@ void zelvproCalculatorFil::RemoveElementLines(zelvproElement* element) {
 void zelvproCalculatorFil::ResetElementLines() {
   unitOrder_.clear();
   unitPlace_.clear();
+  setMembersOn_.clear();
   const RecordField list(*this, "elements");
   bool changed = false;
   for (int32_t i = 0; i < GetRecordCount(); ++i) {
     ReadRecordAt(i, record_);
     Handle words = list.Data(record_);
     if (words == nullptr || MemGetSize(words) == 0) continue;
+    KeepLastList(Long(record_, kRecordId), ElementKeys(record_));
     MemSetSize(words, 0);
     SetQuantity(record_, kPieces, DecimalNumber(0.0, 0));
     WriteRecordAt(i, record_);

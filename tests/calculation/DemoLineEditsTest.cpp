@@ -1931,3 +1931,295 @@ TEST_F(DemoLineEditsTest, AnEarlierPlansLeftOverLineGivesNothingToThePlanOpenedA
   MemDispose(first);
   MemDispose(second);
 }
+
+// Sets of one kind that hold different edits, and a plain one beside them, stay apart: a text and a
+// percentage typed one after the other on one set's line (either order) go to that set and its line
+// keeps its id; its units' delete undone (with and without the list built between), a paint of one
+// unit of each set given back, a unit of each replaced by a new one, and a save and reopen each give
+// every set's line back as typed. Two sets' lines never merge while their units hold different
+// edits, and a save lets a version that keeps one record per set's keys show what the line shows.
+TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDaysSteps) {
+  const int32_t set = UnitId("VH-WS80");
+  const auto pct = [](const char* whole) { return std::string(whole) + LocaleDecimalChar() + "00"; };
+  // The set lines as (text, percent shown, total), in list order; and the line of text `text`.
+  using SetLine = std::tuple<std::string, std::string, double>;
+  const auto setLines = [&] {
+    std::vector<SetLine> lines;
+    calc_->BeginAccess();
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, nullptr);
+      const char* b = calc_->GetRecordBuffer();
+      if (Long(b, "type") == Calc::kCalculationItem && Long(b, "unitID") == set)
+        lines.emplace_back(Utf8(i), PercentShown(i), Money(i, "total"));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  const auto lineWithId = [&](int32_t id) {
+    calc_->BeginAccess();
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i)
+      if (IdOf(i) == id) return i;
+    return -1;
+  };
+  const auto lineShowing = [&](const std::string& text) {
+    calc_->BeginAccess();
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, nullptr);
+      if (Long(calc_->GetRecordBuffer(), "unitID") == set && Utf8(i) == text) return i;
+    }
+    return -1;
+  };
+  std::vector<zelvproTopViewElement*> units;  // the Wall units 40, two per set, in the order placed
+  const auto placePair = [&] {
+    for (int k = 0; k < 2; ++k) units.push_back(&PlaceNumbered("W40", int32_t(units.size()) + 1));
+    Lines();
+  };
+  placePair();
+  const std::string plain = Utf8(LineOf(Calc::kCalculationItem, set, 0));
+  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"A");
+  Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
+  Lines();
+  placePair();
+  ASSERT_EQ(setLines(), (std::vector<SetLine>{{"A", pct("-5"), 1895.25}, {plain, Zero(), 1995.0}}));
+
+  // The plain one's panel: Text, then Percent, each left with Return (the list is built again).
+  int32_t id = IdOf(lineShowing(plain));
+  Type(lineWithId(id), "ttext", u"B");
+  Lines();
+  ASSERT_GE(lineWithId(id), 0) << "the line the panel shows is gone";
+  EXPECT_EQ(Utf8(lineWithId(id)), "B") << "the panel shows another set";
+  Type(lineWithId(id), "discountPct", u"-8");
+  Lines();
+  EXPECT_EQ(Utf8(lineWithId(id)), "B");
+  // A third pair: Percent first, then Text.
+  placePair();
+  id = IdOf(lineShowing(plain));
+  Type(lineWithId(id), "discountPct", u"-3");
+  Lines();
+  EXPECT_EQ(PercentShown(lineWithId(id)), pct("-3"));
+  Type(lineWithId(id), "ttext", u"C");
+  Lines();
+  EXPECT_EQ(Utf8(lineWithId(id)), "C");
+  placePair();  // and a plain one beside them
+  const std::vector<SetLine> typed{{"A", pct("-5"), 1895.25},
+                                   {"B", pct("-8"), 1835.4},
+                                   {"C", pct("-3"), 1935.15},
+                                   {plain, Zero(), 1995.0}};
+  const double total = 1895.25 + 1835.4 + 1935.15 + 1995.0;
+  const auto expectTyped = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(setLines(), typed);
+    EXPECT_DOUBLE_EQ(Total(), total);
+  };
+  expectTyped("typed");
+
+  // The first unit of each typed set deleted and undone, the list built between; then without.
+  for (size_t first : {0, 2, 4}) {
+    TakeOut(*units[first]);
+    Lines();
+    PutBack();
+    Lines();
+    expectTyped(first == 0 ? "A's unit back" : first == 2 ? "B's unit back" : "C's unit back");
+  }
+  TakeOut(*units[0]);
+  TakeOut(*units[2]);
+  PutBack();
+  Lines();
+  expectTyped("A's and B's units deleted and undone unbuilt");
+  // One unit of A and one of B painted Midnight: they make a set of their own; painted back.
+  const int32_t snow = units[0]->GetColorRecordId(units[0]->extraA);
+  for (size_t k : {0, 2}) units[k]->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+  Lines();
+  for (size_t k : {0, 2}) units[k]->ApplyColorRecord(snow, db_.get(), -1);
+  Lines();
+  expectTyped("painted back");
+  SaveAndReopen(
+      {{"W40", 1}, {"W40", 2}, {"W40", 3}, {"W40", 4}, {"W40", 5}, {"W40", 6}, {"W40", 7}, {"W40", 8}},
+      nullptr);
+  Lines();
+  expectTyped("saved and opened again");
+  units.clear();
+  for (const auto& unit : placed_) units.push_back(unit.get());
+
+  // A unit of A and one of B replaced by new ones (deleted, or cut and a copy pasted, which holds
+  // nothing typed): each set is formed of its unit left and a new one.
+  TakeOut(*units[0]);
+  TakeOut(*units[3]);
+  out_.clear();
+  PlaceNumbered("W40", 9);
+  PlaceNumbered("W40", 10);
+  Lines();
+  expectTyped("a unit of each replaced");
+  SaveAndReopen(
+      {{"W40", 2}, {"W40", 3}, {"W40", 5}, {"W40", 6}, {"W40", 7}, {"W40", 8}, {"W40", 9}, {"W40", 10}},
+      nullptr);
+  Lines();
+  expectTyped("replaced, saved and opened again");
+
+  // Only a unit that held A and one that held B left of those two sets: one set, showing its first
+  // unit's; neither's edits are lost, and it merges with no other set.
+  placed_.clear();
+  calc_->DeleteAllLines();
+  units.clear();
+  placePair();
+  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"A");
+  Lines();
+  placePair();
+  Type(lineShowing(plain), "ttext", u"B");
+  Lines();
+  TakeOut(*units[1]);
+  TakeOut(*units[3]);
+  placePair();  // a plain set beside the mixed one
+  const std::vector<SetLine> mixed = setLines();
+  ASSERT_EQ(mixed.size(), 2u) << "the mixed set merged with the plain one";
+  const std::string shown = std::get<0>(mixed[0]) == plain ? std::get<0>(mixed[1]) : std::get<0>(mixed[0]);
+  EXPECT_TRUE(shown == "A" || shown == "B") << shown;
+  // A version that keeps one record per set's keys keeps the last it reads: the shown one.
+  Handle kept = nullptr;
+  Vcon_HandleManager::MemNew(&kept, 0);
+  calc_->PackUserLines(kept);
+  {
+    ppEmbeddedData stored(Calc::kLayout, *db_, kept, nullptr);
+    stored.LoadFromBlob();
+    std::string last;
+    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
+      stored.ReadRecordAt(i, nullptr);
+      const char* b = stored.GetRecordBuffer();
+      if (RecordField(stored, "packet").Long(b) != 0 && RecordField(stored, "unitID").Long(b) == set)
+        last = Vcon::Utf8FromUtf16(RecordField(stored, "ttext").WideText(b));
+    }
+    EXPECT_EQ(last, shown);
+  }
+  MemDispose(kept);
+  PutBack();
+  Lines();
+  EXPECT_EQ(setLines(),
+            (std::vector<SetLine>{{"A", Zero(), 1995.0}, {"B", Zero(), 1995.0}, {plain, Zero(), 1995.0}}))
+      << "both sets formed again";
+}
+
+// A set broken when an earlier version saved the plan (its edits kept by the set's keys) keeps them
+// for the set formed again here, and the next save keeps them by its units; so does a set that the
+// first build after the open forms of none of those keys (a unit painted meanwhile, then painted back).
+// A unit holding a set's edits while in no set is saved with its finish and tag, the set's keys.
+TEST_F(DemoLineEditsTest, AnEarlierPlansBrokenSetKeepsItsEditsForTheSetFormedAgain) {
+  const int32_t set = UnitId("VH-WS80"), w40 = UnitId("VH-W40");
+  const std::string minus5 = std::string("-5") + LocaleDecimalChar() + "00";
+  const auto expectSet = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(Utf8(line), "Set cust");
+    EXPECT_EQ(PercentShown(line), minus5);
+    EXPECT_DOUBLE_EQ(Total(), 1895.25);
+  };
+  // As a version that kept sets' edits by their keys stored them: no unit named.
+  const auto packAsEarlier = [&](Handle into) {
+    PackRewritten(into, [](ppDatafile& stored, char* b) {
+      if (RecordField(stored, "packet").Long(b) == 0) return;
+      if (Handle list = RecordField(stored, "elements").Data(b)) MemSetSize(list, 0);
+    });
+  };
+  PlaceNumbered("W40", 1);
+  zelvproTopViewElement& second = PlaceNumbered("W40", 2);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"Set cust");
+  Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
+  Lines();
+  const int32_t colour = placed_.front()->GetColorRecordId(placed_.front()->extraA);
+  TakeOut(second);
+  out_.clear();
+  Lines();
+  // The lone unit's record names the set's keys.
+  {
+    Handle kept = nullptr;
+    Vcon_HandleManager::MemNew(&kept, 0);
+    calc_->PackUserLines(kept);
+    ppEmbeddedData stored(Calc::kLayout, *db_, kept, nullptr);
+    stored.LoadFromBlob();
+    int32_t records = 0;
+    const int32_t lineColour = [&] {
+      calc_->ReadRecordAt(LineOf(Calc::kCalculationItem, w40, 1), nullptr);
+      return Long(calc_->GetRecordBuffer(), "colorID");
+    }();
+    EXPECT_NE(lineColour, 0);
+    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
+      stored.ReadRecordAt(i, nullptr);
+      const char* b = stored.GetRecordBuffer();
+      if (RecordField(stored, "packet").Long(b) == 0) continue;
+      ++records;
+      EXPECT_EQ(RecordField(stored, "unitID").Long(b), set);
+      EXPECT_EQ(RecordField(stored, "colorID").Long(b), lineColour);
+    }
+    EXPECT_EQ(records, 1);
+    MemDispose(kept);
+  }
+  SaveAndReopen({{"W40", 1}}, nullptr, packAsEarlier);
+  Lines();
+  EXPECT_DOUBLE_EQ(Total(), 1095.0) << "opened alone";
+  PlaceNumbered("W40", 2);
+  Lines();
+  expectSet("a unit dropped beside it");
+  SaveAndReopen({{"W40", 1}, {"W40", 2}}, nullptr);
+  Lines();
+  expectSet("saved again, by its units");
+
+  // Saved whole by an earlier version, opened, and one unit painted before the first build.
+  SaveAndReopen({{"W40", 1}, {"W40", 2}}, nullptr, packAsEarlier);
+  placed_.back()->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+  Lines();
+  EXPECT_LT(LineOf(Calc::kCalculationItem, set, 0), 0);
+  placed_.back()->ApplyColorRecord(colour, db_.get(), -1);
+  Lines();
+  expectSet("painted back after the first build");
+  SaveAndReopen({{"W40", 1}, {"W40", 2}}, nullptr);
+  Lines();
+  expectSet("and saved");
+}
+
+// Merged by article, a set's included line goes onto a unit's own line of its article: what is typed
+// there is that unit's own, and the set's for the set's units, never the set's units' own.
+TEST_F(DemoLineEditsTest, MergedByArticleAUnitsLineTypedOnGivesTheSetsUnitsNothingOfTheirOwn) {
+  const int32_t set = UnitId("VH-WS80"), b60 = UnitId("VH-B60"), w40 = UnitId("VH-W40");
+  zelvproUnitFil& units = db_->UnitFile();
+  units.ReadRecord(set, nullptr);
+  cattest::SetWords(units, "pricingIncludes", {b60, 0});
+  units.BeginTransaction();
+  units.WriteRecord(set, nullptr);
+  units.EndTransaction();
+  iApplicationSettings settings;
+  settings.flags1 |= Calc::kMergeByArticle;
+  iApplicationSettings::Install(&settings);
+  PlaceNumbered("B60", 0);
+  PlaceNumbered("W40", 1);
+  zelvproTopViewElement& second = PlaceNumbered("W40", 2);
+  Lines();
+  const int32_t line = LineOf(Calc::kCalculationItem, b60, 0);
+  ASSERT_GE(line, 0);
+  const double price = Money(line, "price");
+  calc_->ReadRecordAt(line, nullptr);
+  ASSERT_DOUBLE_EQ(RecordField(*calc_, "pcs").Quantity(calc_->GetRecordBuffer()).ToDouble(), 2.0)
+      << "the set's included line is not on the unit's";
+  Type(line, "ttext", u"B60 cust");
+  Type(LineOf(Calc::kCalculationItem, b60, 0), "discountPct", u"-10");
+  Lines();
+  EXPECT_EQ(Utf8(LineOf(Calc::kCalculationItem, b60, 0)), "B60 cust");
+  const auto expectAlone = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const int32_t alone = LineOf(Calc::kCalculationItem, w40, 1);
+    ASSERT_GE(alone, 0);
+    EXPECT_NE(Utf8(alone), "B60 cust");
+    EXPECT_EQ(PercentShown(alone), Zero());
+    EXPECT_DOUBLE_EQ(Money(alone, "total"), 1095.0);
+    const int32_t unit = LineOf(Calc::kCalculationItem, b60, 0);
+    EXPECT_EQ(Utf8(unit), "B60 cust");
+    EXPECT_DOUBLE_EQ(Money(unit, "total"), price * 0.9);
+  };
+  TakeOut(second);
+  Lines();
+  expectAlone("the set broken");
+  SaveAndReopen({{"B60", 0}, {"W40", 1}}, nullptr);
+  Lines();
+  expectAlone("saved and opened again");
+  iApplicationSettings::Install(nullptr);
+}
