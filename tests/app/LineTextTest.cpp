@@ -7,10 +7,13 @@
 // shown again. Every kind of line (a numbered unit, a hob in it, two fridges of one article, the
 // Island set, a set of two Wall units 40 and a lone one) keeps its text and discount through a
 // finish dropped in the plan, Colors and 3D views and a delete, each undone and redone, and two
-// saves and reopens.
+// saves and reopens; a text and a discount typed one after the other in the panel of a set's line go
+// to that set, not to a typed set of the same kind beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -26,6 +29,7 @@
 #include "PriceListLines.h"
 #include "RoomFloorPoint.h"
 #include "StartedProgram.h"
+#include "calculation/CalculatorLinePanel.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "calculation/zelvproCalculatorList.h"
 #include "canvas/editor/zelvproEditorScroller.h"
@@ -242,12 +246,12 @@ class LineTextTest : public apptest::StartedProgramTest {
     }
     Send(zelvproViewBar::kTopColourCommand);
   }
-  // The first line of the price list that prices catalogue unit record `article` for no one unit of
-  // the plan (a set's line); -1 when none.
-  static int32_t SetLineOf(zelvproCalculatorList& pane, int32_t article) {
+  // The first line of the price list from line `from` on that prices catalogue unit record `article`
+  // for no one unit of the plan (a set's line); -1 when none.
+  static int32_t SetLineOf(zelvproCalculatorList& pane, int32_t article, int32_t from = 0) {
     Line& lines = pane.LineFile();
     lines.BeginAccess();
-    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+    for (int32_t i = from; i < lines.GetRecordCount(); ++i) {
       lines.ReadRecordAt(i, nullptr);
       const char* b = lines.GetRecordBuffer();
       if (lines.LineRefsAt(i).element == nullptr &&
@@ -960,7 +964,10 @@ TEST_F(LineTextTest, ALoneWallUnit40HasItsOwnNumberedLineAndTheSetsLineKeepsItsP
 // edits then held for units only Undo holds), the delete undone (the units come back at the plan's
 // end), redone and undone; the plan saved and opened twice. After every step each line's text,
 // percentage and total, how many lines show its text, and the list's Total are read in the price list
-// view: as typed, or gone with the unit.
+// view: as typed, or gone with the unit. Last, beside a typed set of two Wall units 40, a second, plain
+// one's line clicked and its text and percentage typed into the one panel, each left with Return (on
+// a new second set, the percentage first): each goes to the clicked set's line, and the typed set's
+// line keeps its own.
 TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAndTwoReopens) {
   const std::filesystem::path plan = DemoPlan();
   Start(plan.string());
@@ -1242,6 +1249,7 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
     saveAndOpen(step);
     expectKinds(step, "======-", 0.0);
   }
+  // The set's line as the catalogue gives it; its text returned.
   const auto expectPlainSet = [&](const char* step, bool loneInSet) {
     SCOPED_TRACE(step);
     const std::vector<Figures> now = read();
@@ -1250,11 +1258,113 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
     EXPECT_EQ(now[6].withText, 0) << "the deleted set's text";
     EXPECT_EQ(now[6].percent, none);
     EXPECT_DOUBLE_EQ(now[6].total, 1995.0);
+    return now[6].text;
   };
   ASSERT_NE(Place("Wall", "VH-W40", {{0.7f, 0.3f}, {0.7f, 0.4f}, {0.75f, 0.5f}}), nullptr);
   expectPlainSet("the lone one and a new unit", true);
   ASSERT_NE(Place("Wall", "VH-W40", {{0.8f, 0.3f}, {0.8f, 0.4f}, {0.85f, 0.5f}}), nullptr);
-  expectPlainSet("two new units beside the lone one", false);
+  const std::string catalogueSet = expectPlainSet("two new units beside the lone one", false);
+
+  // That set typed on as the first one was, and a second, plain set beside it: its line clicked in the
+  // list and its text, then its percentage typed into the one panel, each left with Return; then the
+  // second set's units deleted, two new ones making a plain set again, and the same typed, percentage
+  // first. Each field goes to the clicked set's line, whose panel stays on it, and the typed set keeps
+  // its own. The set lines are told apart by what they show, never by their place in the list.
+  type(kinds.back());
+  const auto percentOf = [](const char* typed) { return typed + std::string(1, LocaleDecimalChar()) + "00"; };
+  // A line's figures as "text | percentage | total".
+  const auto shows = [](const std::string& text, const std::string& percent, double total) {
+    char money[32];
+    std::snprintf(money, sizeof money, "%.2f", total);
+    return text + " | " + percent + " | " + money;
+  };
+  // The price list's line `i` so (it becomes the table's current line).
+  const auto lineShows = [&](Line& lines, int32_t i) {
+    lines.GoToItem(i);
+    const char* b = lines.GetRecordBuffer();
+    return shows(Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(b)),
+                 lines.GetValue(lines.IndexOf("discountPct")).AsString().c_str(),
+                 ppMoney::FromRaw(RecordField(lines, "total").MoneyRaw(b)).ToDouble());
+  };
+  const std::string typedSet = shows(kinds[6].typed.text, kinds[6].typed.percent, kinds[6].total);
+  // In the price list view: the lines of the sets of two Wall units 40 as shown, in text order, and
+  // the list's Total; the table's current line (the panel's) stays current.
+  const auto setLines = [&](double& listTotal) {
+    std::vector<std::string> shown;
+    zelvproCalculatorList& pane = *zelvproCalculatorList::Current();
+    Line& lines = pane.LineFile();
+    lines.BeginAccess();
+    const int32_t current = lines.GetCurrentItem();
+    listTotal = ListTotal();
+    for (int32_t i = 0; (i = SetLineOf(pane, kinds[6].article, i)) >= 0; ++i)
+      shown.push_back(lineShows(lines, i));
+    lines.GoToItem(current);
+    std::sort(shown.begin(), shown.end());
+    return shown;
+  };
+  const auto bothSets = [&](const std::string& other) {
+    std::vector<std::string> both{typedSet, other};
+    std::sort(both.begin(), both.end());
+    return both;
+  };
+  // Everything of the walk but the second set, priced as when first typed.
+  const double withoutSecond = kinds.front().typed.listTotal;
+  struct Typing {
+    const char* property;
+    const char* typed;
+    std::string text, percent;  // the clicked set's line then
+    double total;
+  };
+  const auto typeOnPlainSet = [&](const char* step, std::initializer_list<Typing> typings) {
+    SCOPED_TRACE(step);
+    Send(zelvproViewBar::kItemListCommand);
+    zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+    ASSERT_NE(pane, nullptr);
+    double listTotal = 0.0;
+    ASSERT_EQ(setLines(listTotal), bothSets(shows(catalogueSet, none, 1995.0)));
+    EXPECT_NEAR(listTotal, withoutSecond + 1995.0, 0.005);
+    int32_t plain = -1;
+    for (int32_t i = 0; (i = SetLineOf(*pane, kinds[6].article, i)) >= 0; ++i)
+      if (lineShows(pane->LineFile(), i) != typedSet) plain = i;
+    ClickRow(*pane, plain);
+    ASSERT_EQ(pane->SelectedLine(), plain);
+    for (const Typing& typing : typings) {
+      SCOPED_TRACE(std::string(typing.property) + " typed");
+      apptest::TypeInPanel(typing.property, typing.typed);
+      const std::string clicked = shows(typing.text, typing.percent, typing.total);
+      EXPECT_EQ(setLines(listTotal), bothSets(clicked));
+      EXPECT_NEAR(listTotal, withoutSecond + typing.total, 0.005);
+      const CalculatorLinePanel* panel = CalculatorLinePanel::ShownFor(pane->LineFile());
+      ASSERT_NE(panel, nullptr) << "the line's panel closed";
+      const int32_t panelLine = pane->FindLineById(panel->LineId());
+      ASSERT_GE(panelLine, 0) << "the panel's line is gone";
+      EXPECT_EQ(lineShows(pane->LineFile(), panelLine), clicked) << "the panel left the clicked set's line";
+    }
+    Send(zelvproViewBar::kTopColourCommand);
+  };
+  std::vector<zelvproElement*> second;
+  for (auto [fx, fz] : {std::pair{0.4f, 0.3f}, std::pair{0.5f, 0.3f}})
+    second.push_back(Place("Wall", "VH-W40", {{fx, fz}, {fx, fz + 0.1f}, {fx, fz + 0.2f}}));
+  ASSERT_TRUE(second[0] != nullptr && second[1] != nullptr);
+  typeOnPlainSet("text, then percentage", {{"ttext", "Set B cust", "Set B cust", none, 1995.0},
+                                           {"discountPct", "-8", "Set B cust", percentOf("-8"), 1835.4}});
+  // Its units deleted: its line goes, and the typed set's line stays as typed.
+  remove(second)();
+  {
+    SCOPED_TRACE("the second set deleted");
+    Send(zelvproViewBar::kItemListCommand);
+    double listTotal = 0.0;
+    EXPECT_EQ(setLines(listTotal), std::vector<std::string>{typedSet});
+    EXPECT_NEAR(listTotal, withoutSecond, 0.005);
+    Send(zelvproViewBar::kTopColourCommand);
+  }
+  // The typed set's edits written again, so that the next round starts as the first did whatever
+  // that one left.
+  type(kinds.back());
+  for (auto [fx, fz] : {std::pair{0.4f, 0.3f}, std::pair{0.5f, 0.3f}})
+    ASSERT_NE(Place("Wall", "VH-W40", {{fx, fz}, {fx, fz + 0.1f}, {fx, fz + 0.2f}}), nullptr);
+  typeOnPlainSet("percentage, then text", {{"discountPct", "-3", catalogueSet, percentOf("-3"), 1935.15},
+                                           {"ttext", "Set C cust", "Set C cust", percentOf("-3"), 1935.15}});
 }
 
 }  // namespace
