@@ -1,5 +1,6 @@
 #include "framework/ppPropertyDataUnitTask.h"
 
+#include "framework/iPropertyUndoExtras.h"
 #include "framework/iViewHolder.h"
 
 ppPropertyDataUnitTask::ppPropertyDataUnitTask(iProperty* target, int32_t index, const ppParameter& newValue,
@@ -10,6 +11,8 @@ ppPropertyDataUnitTask::ppPropertyDataUnitTask(iProperty* target, int32_t index,
     target_->SetValueAt(iProperty::kBeginEdit, ppParameter(0), true);
   }
   oldValue_ = target_->GetValueAt(index_);
+  if (auto* extras = dynamic_cast<iPropertyUndoExtras*>(target_))
+    giveBack_ = extras->KeepBeforeWrite(index_, *this);
 }
 
 ppPropertyDataUnitTask::~ppPropertyDataUnitTask() {
@@ -24,6 +27,8 @@ void ppPropertyDataUnitTask::Do() {
 void ppPropertyDataUnitTask::Undo() {
   ppTask::Undo();
   target_->SetValueAt(index_, oldValue_, notify_);
+  // Last: writing the old value back is what changes the rest again.
+  if (giveBack_) giveBack_();
 }
 
 void ppPropertyDataUnitTask::Redo() { Do(); }

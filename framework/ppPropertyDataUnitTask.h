@@ -1,9 +1,11 @@
 // The undoable change of one property of one object: it remembers the value the property had when
 // the task was made and the value it was set to, and sets one or the other with or without change
-// notification, as the edit that made it asked.
+// notification, as the edit that made it asked. An object whose write changes more than the value
+// (iPropertyUndoExtras) has that given back on Undo after the old value.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "database/iProperty.h"
 #include "foundation/ppParameter.h"
@@ -38,5 +40,6 @@ class ppPropertyDataUnitTask : public ppTask {
   ppParameter oldValue_;
   bool merge_;
   bool notify_;
-  bool bracket_ = false;  // the target is a view holder counting this task as an open edit
+  bool bracket_ = false;            // the target is a view holder counting this task as an open edit
+  std::function<void()> giveBack_;  // the target's own, when its write changes more than the value
 };

@@ -1,7 +1,5 @@
 #include "canvas/tasks/PaintedFinishes.h"
 
-#include <functional>
-
 #include "elements/base/ElementChildren.h"
 #include "elements/base/zelvproElement.h"
 
@@ -9,12 +7,6 @@ namespace {
 
 // Bits 0 to 31 of a colour mask stand for colour groups 1 to 32.
 constexpr int32_t kGroupBits = 32;
-
-// Every element of `unit`'s tree, the unit first and each element before its children.
-void ForEachInTree(zelvproElement& unit, const std::function<void(zelvproElement&)>& fn) {
-  fn(unit);
-  ForEachChildElement(unit, [&](zelvproElement* child) { ForEachInTree(*child, fn); });
-}
 
 }  // namespace
 
@@ -42,7 +34,7 @@ void PaintedFinishes::Give(const Before& before, zelvproElement& part, zelvDatab
 
 void PaintedFinishes::Keep(zelvproElement& unit) {
   Tree tree;
-  ForEachInTree(unit, [&](zelvproElement& part) { tree.push_back(Of(part)); });
+  ForEachElementInTree(unit, [&](zelvproElement& part) { tree.push_back(Of(part)); });
   kept_.push_back(std::move(tree));
 }
 
@@ -51,7 +43,7 @@ void PaintedFinishes::Restore(size_t i, zelvproElement& unit, zelvDatabase* sour
   // (and its container's) have been given, so the last word on every part is its own.
   const Tree& tree = kept_[i];
   size_t at = 0;
-  ForEachInTree(unit, [&](zelvproElement& part) {
+  ForEachElementInTree(unit, [&](zelvproElement& part) {
     if (at < tree.size()) Give(tree[at++], part, source);
   });
 }

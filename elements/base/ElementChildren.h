@@ -12,3 +12,11 @@ void ForEachChildElement(const ppView& view, Fn fn) {
     if (auto* child = dynamic_cast<zelvproElement*>(children.At(i))) fn(child);
   }
 }
+
+// `element` and every element below it, each before its children: the order in which a unit's parts
+// are kept and given back by their place in its tree.
+template <typename Fn>
+void ForEachElementInTree(zelvproElement& element, Fn&& fn) {
+  fn(element);
+  ForEachChildElement(element, [&](zelvproElement* child) { ForEachElementInTree(*child, fn); });
+}

@@ -1,5 +1,7 @@
 #include "elements/base/qxViewHolder.h"
 
+#include <vector>
+
 #include "elements/base/PlanPixels.h"
 #include "elements/base/qxViewHolderKillerSweeper.h"
 #include "elements/base/zelvproElement.h"
@@ -128,6 +130,21 @@ void qxViewHolder::EndChange() {
   if (batchDepth_ == 0) return;
   element_->EndChange();
   if (next_ != nullptr) next_->EndChange();
+}
+
+std::function<void()> qxViewHolder::KeepBeforeWrite(int32_t index, ppTask& task) {
+  // Walked as SetValue passes the write down, each holder mapping the index for the next.
+  std::vector<std::function<void()>> calls;
+  int32_t at = index;
+  for (qxViewHolder* h = this; h != nullptr && at >= 0; h = h->next_) {
+    if (auto* extras = dynamic_cast<iPropertyUndoExtras*>(h->element_))
+      if (std::function<void()> call = extras->KeepBeforeWrite(at, task)) calls.push_back(std::move(call));
+    at = h->Mapped(at);
+  }
+  if (calls.empty()) return {};
+  return [calls = std::move(calls)] {
+    for (const std::function<void()>& call : calls) call();
+  };
 }
 
 ppUndoer* qxViewHolder::GetUndoer() { return element_->GetUndoer(); }

@@ -10,11 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "database/iProperty.h"
 #include "foundation/ppVector3.h"
+#include "framework/iPropertyUndoExtras.h"
 #include "framework/iUndoer.h"
 #include "framework/iViewHolder.h"
 #include "framework/ppRegion.h"
@@ -22,7 +24,7 @@
 class qxViewHolderKillerSweeper;
 class zelvproElement;
 
-class qxViewHolder : public iProperty, public iUndoer, public iViewHolder {
+class qxViewHolder : public iProperty, public iUndoer, public iViewHolder, public iPropertyUndoExtras {
  public:
   // Puts a holder for `element` in front of `next` (taken over). Unless `linkOnly`, the holder whose
   // element was clicked last becomes the head of the whole chain.
@@ -38,6 +40,8 @@ class qxViewHolder : public iProperty, public iUndoer, public iViewHolder {
   // kBeginEdit and kEndEdit open and close a batch; other indexes are set on every element.
   void SetValue(int32_t index, const ppParameter& value) override;
   void EndChange() override;
+  // What each element of the chain keeps before a write of the index it is written under.
+  std::function<void()> KeepBeforeWrite(int32_t index, ppTask& task) override;
 
   // The undo history of the element's canvas.
   ppUndoer* GetUndoer() override;

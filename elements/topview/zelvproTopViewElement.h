@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "elements/topview/GridDrop.h"
 #include "elements/topview/TopViewAnchor.h"
 #include "elements/topview/TopViewOption.h"
+#include "framework/iPropertyUndoExtras.h"
 
 class PlanToPixels;
 class PosSheetCell;
@@ -34,7 +36,7 @@ class zelvproShapeFil;
 struct PrintPageFields;
 struct ppRGBColor;
 
-class zelvproTopViewElement : public zelvproElement {
+class zelvproTopViewElement : public zelvproElement, public iPropertyUndoExtras {
  public:
   using Bytes = std::vector<uint8_t>;
   // Flag-word bits read here.
@@ -361,6 +363,11 @@ class zelvproTopViewElement : public zelvproElement {
   int32_t GetPropertyCount() override;
   ppParameter GetValue(int32_t index) override;
   void SetValue(int32_t index, const ppParameter& value) override;
+  // A colour write ("Color", "Color" k) resolves the colour record of the element and of every part
+  // it reaches from the finishes, which the old finish written back does not undo: a hob placed
+  // without a record would keep its front's, a merge key of its price line. The call gives each part,
+  // by its place in the tree, the record it has now. Other properties keep nothing.
+  std::function<void()> KeepBeforeWrite(int32_t index, ppTask& task) override;
   // A notified write (the panel's fields, the undo and redo of what they wrote) opens here and ends
   // in EndChange, which marks the plan changed and closes the write with AfterPropertyChange. A close
   // without an opening (a holder's edit bracket) marks nothing.

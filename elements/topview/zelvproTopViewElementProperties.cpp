@@ -13,6 +13,7 @@
 #include "catalogue/records/zelvproTagFil.h"
 #include "catalogue/records/zelvproTopViewFil.h"
 #include "catalogue/records/zelvproUnitFil.h"
+#include "elements/base/ElementChildren.h"
 #include "elements/base/iElementHost.h"
 #include "elements/base/zelvproCanvas.h"
 #include "elements/topview/CatalogReads.h"
@@ -22,6 +23,7 @@
 #include "elements/topview/zelvproTopViewElement.h"
 #include "foundation/LengthText.h"
 #include "foundation/TolerantMath.h"
+#include "framework/ppTask.h"
 #include "framework/ppUndoer.h"
 #include "framework/zelvproAccDeleteTask.h"
 
@@ -311,6 +313,23 @@ void zelvproTopViewElement::SetValue(int32_t index, const ppParameter& value) {
     SetOption(options[size_t(index - kFixedProperties - colourCount)].classId, value.ToLong());
     RedrawAndUpdate();
   }
+}
+
+std::function<void()> zelvproTopViewElement::KeepBeforeWrite(int32_t index, ppTask& task) {
+  const bool colour =
+      index == kColor || (index >= kFixedProperties && index < kFixedProperties + int32_t(colours.size()));
+  if (!colour) return {};
+  std::vector<int32_t> records;
+  ForEachElementInTree(*this, [&](zelvproElement& part) { records.push_back(part.colorRecordId); });
+  task.Keep(this);  // the Undo reaches it: one destroyed first takes the step off its history
+  // Parts are matched by their place in the tree, as the paint's Undo matches them; parts the element
+  // no longer has are passed over.
+  return [this, records = std::move(records)] {
+    size_t at = 0;
+    ForEachElementInTree(*this, [&](zelvproElement& part) {
+      if (at < records.size()) part.colorRecordId = records[at++];
+    });
+  };
 }
 
 void zelvproTopViewElement::SetFixedValue(int32_t index, const ppParameter& value) {

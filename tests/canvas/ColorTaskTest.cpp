@@ -1,15 +1,25 @@
 // The colour task started from a colour item of the element palette on the headless desktop: which
 // units a release paints, Undo and Redo of each unit's own colour, the catalogue's last used colours
-// per colour group, and the cursor while dragging.
+// per colour group, and the cursor while dragging. Beside it the element panel's Colors tab, whose
+// finish is a property write on the same history, seen in the plan's price list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PaletteTestSupport.h"
+#include "calculation/zelvproCalculatorFil.h"
 #include "canvas/tasks/zelvproColorTask.h"
+#include "database/ppDatafile.h"
 #include "elements/topview/CatalogReads.h"
+#include "elements/topview/ScratchRecord.h"
+#include "elements/units/zelvproAccessory.h"
 #include "framework/ppCursorTable.h"
+#include "framework/ppPropertySelectorQuery.h"
 #include "platform/ResourceRegistry.h"
 
 namespace {
@@ -154,6 +164,131 @@ TEST_F(ColorTaskTest, TheCursorIs139WhileDragging) {
   EXPECT_NE(plat::Desktop::CurrentCursor(), table.At(0)->Handle());
   Up(plat::POINT{400, 200});
   ppCursorTable::SetGlobal(nullptr);
+}
+
+// The same plan with its price list.
+class ColoursTabLinesTest : public ColorTaskTest {
+ protected:
+  using HobLines = std::vector<std::pair<double, std::string>>;
+
+  void SetUp() override {
+    ColorTaskTest::SetUp();
+    Vcon_HandleManager::MemNew(&blob_, 0);
+    list_ = std::make_unique<zelvproCalculatorFil>(*db_, blob_);
+    iCalculationList::Install(list_.get());
+    hob_ = palettetest::RecordNamed(db_->UnitFile(), "number1", "VH-AHB60");
+    midnight_ = palettetest::RecordNamed(db_->ColorCatalogFile(), "name", "Midnight");
+    for (int32_t i = 0; i < 32 && handleGroup_ == 0; ++i)
+      if (const int32_t code = CatalogReads::ColourCodeAt(*db_, i);
+          code != 0 && ScratchRecord(db_->ColorCodeFile(), code).Wide("tname") == u"Handle")
+        handleGroup_ = i + 1;
+  }
+  void TearDown() override {
+    // The history's last write closes its selection's edit batch: the chain goes with the next idle.
+    canvas_->Clear();
+    plat::HeadlessDriver::RunUntilIdle();
+    canvas_.reset();  // the units leave the list while it is the installed one
+    iCalculationList::Install(nullptr);
+    list_.reset();
+    MemDispose(blob_);
+    ColorTaskTest::TearDown();
+  }
+
+  // A hob in a base unit 60 placed at (x, 250) pixels, put in as a drop on the unit puts it.
+  zelvproElement* PlaceHob(int32_t x) {
+    zelvproElement* base = PlaceUnit("B60", x, 250);
+    auto* hob = dynamic_cast<zelvproAccessory*>(
+        db_->TopViewFile().CreateElement(palettetest::RecordNamed(db_->TopViewFile(), "Name", "AHB60"),
+                                         eltest::Rect(x, 250, x + 60, 310), nullptr));
+    if (base == nullptr || hob == nullptr) return nullptr;
+    hob->PlaceIn(*base, nullptr);
+    base->AttachAccessory(hob);
+    hob->RebuildGeometry();
+    hobs_.push_back(hob);
+    return hob;
+  }
+  // Picks `colour` in the Colors tab's handle row for `selected`: the row's target is the selection
+  // chain the plan's update shows the panel of, and the pick is written as the row's selector writes.
+  void ChooseHandle(std::initializer_list<zelvproElement*> selected, int32_t colour) {
+    for (zelvproElement* unit : PlanUnits()) unit->Deselect(false);
+    for (zelvproElement* hob : hobs_) hob->Deselect(false);
+    for (zelvproElement* unit : selected) unit->Select(false);
+    qxViewHolder* chain = canvas_->CollectSelection(nullptr, false);
+    ASSERT_NE(chain, nullptr);
+    chain->Activate();
+    ASSERT_EQ(chain->CountChain(), int32_t(selected.size()));
+    ppPropertySelectorQuery pick(chain, ("Color" + std::to_string(handleGroup_)).c_str(), nullptr, "", "", "",
+                                 "");
+    ASSERT_NE(pick.Binding().Index(), iProperty::kNoProperty);
+    pick.SetValue(ppDatafile::DbIdValue(colour, db_->Identifier()), true);
+    plat::HeadlessDriver::RunUntilIdle();
+  }
+  // The hob lines of the list the plan makes, built as the plan builds it: the pieces of each and the
+  // finish its handle row names ("Handle: 104 Graphite" names Graphite), in order.
+  HobLines Hobs() {
+    list_->BeginAccess();
+    list_->ResetElementLines();
+    for (zelvproElement* unit : PlanUnits()) unit->AddToCalculation();
+    list_->SortLinesForTags();
+    list_->BuildLines();
+    const RecordField type(*list_, "type"), unit(*list_, "unitID"), pieces(*list_, "pcs"),
+        options(*list_, "tOptions");
+    HobLines out;
+    for (int32_t i = 0; i < list_->GetRecordCount(); ++i) {
+      list_->ReadRecordAt(i, nullptr);
+      list_->BuildLineTexts(nullptr);
+      const char* b = list_->GetRecordBuffer();
+      if (type.Long(b) != zelvproCalculatorFil::kCalculationItem || unit.Long(b) != hob_) continue;
+      const std::string text = options.WideText(b).Narrow().c_str();
+      const size_t at = text.find("Handle: ");
+      const std::string handle = at == std::string::npos ? "" : text.substr(at, text.find('\r', at) - at);
+      out.emplace_back(pieces.Quantity(b).ToDouble(), handle.substr(handle.rfind(' ') + 1));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  Handle blob_ = nullptr;
+  std::unique_ptr<zelvproCalculatorFil> list_;
+  int32_t hob_ = 0, midnight_ = 0, handleGroup_ = 0;
+  std::vector<zelvproElement*> hobs_;  // the plan's
+};
+
+// Hobs are placed without a colour record of their own and share one line. A handle chosen on one in
+// the Colors tab gives it its front's record, a key of its line, so it takes a line of its own; Undo
+// gives it no record again and the hobs one line, Redo splits them again. The same holds for a handle
+// chosen for a selection of two, beside a third hob.
+TEST_F(ColoursTabLinesTest, AHandleChosenOnOneHobSplitsItsLineAndUndoJoinsItAgain) {
+  ASSERT_NE(hob_, 0);
+  ASSERT_NE(midnight_, 0);
+  ASSERT_NE(handleGroup_, 0);
+  zelvproElement* first = PlaceHob(100);
+  zelvproElement* second = PlaceHob(300);
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(first->colorRecordId, 0);
+  ASSERT_EQ(second->colorRecordId, 0);
+  const HobLines together{{2.0, "Graphite"}}, split{{1.0, "Graphite"}, {1.0, "Midnight"}};
+  ASSERT_EQ(Hobs(), together);
+
+  ChooseHandle({second}, midnight_);
+  EXPECT_EQ(Hobs(), split) << "chosen";
+  canvas_->Undo();
+  EXPECT_EQ(second->colorRecordId, 0);
+  EXPECT_EQ(Hobs(), together) << "undone";
+  canvas_->Redo();
+  EXPECT_EQ(Hobs(), split) << "redone";
+  canvas_->Undo();
+  EXPECT_EQ(Hobs(), together) << "undone after the redo";
+
+  zelvproElement* third = PlaceHob(500);
+  ASSERT_NE(third, nullptr);
+  ASSERT_EQ(Hobs(), (HobLines{{3.0, "Graphite"}}));
+  ChooseHandle({first, second}, midnight_);
+  EXPECT_EQ(Hobs(), (HobLines{{1.0, "Graphite"}, {2.0, "Midnight"}})) << "chosen for two";
+  canvas_->Undo();
+  EXPECT_EQ(Hobs(), (HobLines{{3.0, "Graphite"}})) << "undone for two";
+  canvas_->Redo();
+  EXPECT_EQ(Hobs(), (HobLines{{1.0, "Graphite"}, {2.0, "Midnight"}})) << "redone for two";
 }
 
 }  // namespace
