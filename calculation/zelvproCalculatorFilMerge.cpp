@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <type_traits>
 
 #include "calculation/zelvproCalculatorFil.h"
 #include "catalogue/databases/zelvDatabase.h"
@@ -128,17 +129,24 @@ CalculationLineIndex& zelvproCalculatorFil::Index() {
 
 template <typename Test>
 int32_t zelvproCalculatorFil::FirstLine(const std::vector<int32_t>& lines, Test test) {
+  // A test may also take the line's position.
+  auto passes = [&](char* b, int32_t i) {
+    if constexpr (std::is_invocable_v<Test&, char*, int32_t>)
+      return test(b, i);
+    else
+      return test(b);
+  };
   int32_t found = -1;
   if (plainWalk_) {
     for (int32_t i = 0; i < GetRecordCount(); ++i) {
       ReadRecordAt(i, scratch_);
-      if (test(scratch_)) return i;
+      if (passes(scratch_, i)) return i;
     }
     return -1;
   }
   for (int32_t i : lines) {
     ReadRecordAt(i, scratch_);
-    if (test(scratch_)) {
+    if (passes(scratch_, i)) {
       found = i;
       break;
     }
@@ -150,7 +158,7 @@ int32_t zelvproCalculatorFil::FirstLine(const std::vector<int32_t>& lines, Test 
   int32_t walked = -1;
   for (int32_t i = 0; i < GetRecordCount() && walked < 0; ++i) {
     ReadRecordAt(i, walk);
-    if (test(walk)) walked = i;
+    if (passes(walk, i)) walked = i;
   }
   ForgetBuffer(walk);
   DisposeRecordBuffer(walk);
@@ -312,14 +320,23 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       return SameEdits(rRefs.element, element) && (byArticle || !rRefs.element->DiffersFromRecord(element));
     };
     // A line of its keys that like contributions reached already; else the line that listed its
-    // units in the build before; else the first line of its keys no contribution has reached yet.
-    int32_t i = FirstLine(withKeys(), [&](char* r) { return keysEqual(r) && ListsElements(r) && joins(r); });
+    // units in the build before; else the first line of its keys no contribution has reached yet,
+    // noted on the way through the same lines (a walk in the test build notes the same one).
+    int32_t free = -1, last = -1;  // `last`: the line the scratch buffer holds
+    int32_t i = FirstLine(withKeys(), [&](char* r, int32_t at) {
+      if (r == scratch_) last = at;
+      if (!keysEqual(r)) return false;
+      if (ListsElements(r)) return joins(r);
+      if (free < 0 || at < free) free = at;
+      return false;
+    });
     if (i >= 0) {
       join(i);
     } else if ((i = LastLineOf(n, nRefs, own, set, byArticle)) >= 0) {
       take(i);
-    } else if ((i = FirstLine(withKeys(), [&](char* r) { return keysEqual(r) && !ListsElements(r); })) >= 0) {
-      take(i);
+    } else if (free >= 0) {
+      if (free != last) ReadRecordAt(free, scratch_);
+      take(free);
     }
   }
   if (!added && numbered && element != nullptr && !separate) added = TakeOverOwnLine(n, nRefs);
