@@ -2157,6 +2157,8 @@ TEST_F(DemoLineEditsTest, AnEarlierPlansBrokenSetKeepsItsEditsForTheSetFormedAga
   SaveAndReopen({{"W40", 1}}, nullptr, packAsEarlier);
   Lines();
   EXPECT_DOUBLE_EQ(Total(), 1095.0) << "opened alone";
+  SaveAndReopen({{"W40", 1}}, nullptr);  // saved here at once: the lone unit's record keeps them
+  Lines();
   PlaceNumbered("W40", 2);
   Lines();
   expectSet("a unit dropped beside it");
