@@ -1680,6 +1680,25 @@ TEST_F(DemoLineEditsTest, AnUnnumberedUnitPaintedLikeAnotherOfItsArticleKeepsIts
   EXPECT_EQ(hobLines(), (HobLines{{1.0, false}, {1.0, true}})) << "painted again";
   paintHandle(handle);
   EXPECT_EQ(hobLines(), (HobLines{{1.0, false}, {1.0, false}})) << "painted back";
+
+  // Two fridges placed beside one typed on: they share a line of their own.
+  placed_.clear();
+  calc_->DeleteAllLines();
+  zelvproTopViewElement& typed = Place("AFR60");
+  Lines();
+  Type(lineOf(typed), "discountPct", u"-10");
+  Place("AFR60");
+  Place("AFR60");
+  Lines();
+  std::vector<std::pair<double, double>> fridges;  // (pieces, total) of each fridge line
+  for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+    calc_->ReadRecordAt(i, nullptr);
+    const char* b = calc_->GetRecordBuffer();
+    if (Long(b, "unitID") == fridge && Long(b, "type") == Calc::kCalculationItem)
+      fridges.emplace_back(RecordField(*calc_, "pcs").Quantity(b).ToDouble(), Money(i, "total"));
+  }
+  std::sort(fridges.begin(), fridges.end());
+  EXPECT_EQ(fridges, (std::vector<std::pair<double, double>>{{1.0, 5845.5}, {2.0, 12990.0}}));
 }
 
 // A set's text and discount follow its price when the price changes (a price factor set in the
