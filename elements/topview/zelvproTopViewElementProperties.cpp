@@ -130,7 +130,10 @@ ppParameter LengthText(float millimetres) {
 
 float ppVector3::*const kAxes[3] = {&ppVector3::x, &ppVector3::y, &ppVector3::z};
 
-void RedrawPlan() { zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true); }
+// Ends an edit in whichever view shows: the plan's pending region in the plan views, the 3D pane
+// repainted in the 3D view. Not named RedrawPlan: in the element's members that name is
+// zelvproElement::RedrawPlan, which leaves the 3D pane alone.
+void RefreshViews() { zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true); }
 
 }  // namespace
 
@@ -532,7 +535,9 @@ void zelvproTopViewElement::WriteToChildren(int32_t index, const ppParameter& va
 }
 
 void zelvproTopViewElement::RedrawAndUpdate() {
-  RedrawPlan();
+  // A colour or option written in the 3D view (its Undo and Redo too) is drawn there at once, as a
+  // paint there is.
+  RefreshViews();
   if (zelvproCanvas* canvas = GetCanvas()) canvas->ScheduleUpdate();
 }
 

@@ -291,4 +291,35 @@ TEST_F(ColoursTabLinesTest, AHandleChosenOnOneHobSplitsItsLineAndUndoJoinsItAgai
   EXPECT_EQ(Hobs(), (HobLines{{1.0, "Graphite"}, {2.0, "Midnight"}})) << "redone for two";
 }
 
+// In the 3D view a handle chosen in the Colors tab shows at once, as a paint there does: the choice,
+// its Undo and its Redo each repaint the 3D pane, with the part colours of what was written marked to
+// be renewed as it draws. The same holds for a hob in its unit and for the unit itself.
+TEST_F(ColoursTabLinesTest, AHandleChosenInThe3DViewRepaintsThePaneForTheChoiceItsUndoAndItsRedo) {
+  ASSERT_NE(midnight_, 0);
+  ASSERT_NE(handleGroup_, 0);
+  zelvproElement* hob = PlaceHob(100);
+  ASSERT_NE(hob, nullptr);
+  auto* base = dynamic_cast<zelvproElement*>(hob->GetSupervisor());  // the unit the hob lies in
+  ASSERT_NE(base, nullptr);
+  canvasHost_.viewId = iElementHost::k3DView;
+  for (zelvproElement* written : {hob, base}) {
+    SCOPED_TRACE(written == hob ? "the hob" : "its unit");
+    int32_t repaints = scene_.invalidations;
+    ChooseHandle({written}, midnight_);
+    EXPECT_GT(scene_.invalidations, repaints) << "chosen";
+    EXPECT_EQ(written->needsRedraw, 1) << "chosen";
+    repaints = scene_.invalidations;
+    written->needsRedraw = 0;
+    canvas_->Undo();
+    EXPECT_GT(scene_.invalidations, repaints) << "undone";
+    EXPECT_EQ(written->needsRedraw, 1) << "undone";
+    repaints = scene_.invalidations;
+    written->needsRedraw = 0;
+    canvas_->Redo();
+    EXPECT_GT(scene_.invalidations, repaints) << "redone";
+    EXPECT_EQ(written->needsRedraw, 1) << "redone";
+  }
+  canvasHost_.viewId = iElementHost::kPlanViewC;
+}
+
 }  // namespace
