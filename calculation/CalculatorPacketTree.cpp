@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "calculation/KeyDigest.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "catalogue/databases/zelvDatabase.h"
 #include "catalogue/records/RecordField.h"
@@ -33,21 +34,15 @@ auto Key(const PacketEntry& e) {
   return std::tie(e.family, e.colour, e.tag, e.unit, e.keepsEdits, e.noSetEdits, e.setEdits);
 }
 
-// FNV-1a over what a unit holds of sets' edits, in article order.
+// What a unit holds of sets' edits, in article order.
 uint64_t DigestOf(const std::vector<KeptSetEdits>& held) {
-  uint64_t value = 0xcbf29ce484222325ULL;
-  auto add = [&](const void* bytes, size_t count) {
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    for (size_t k = 0; k < count; ++k) value = (value ^ p[k]) * 0x100000001b3ULL;
-  };
+  KeyDigest digest;
   for (const KeptSetEdits& edits : held) {
-    const int64_t words[] = {edits.article, edits.discount.kept ? 1 : 0, edits.discount.amount.Raw(),
-                             edits.discount.price.Raw(), int64_t(edits.text.size())};
-    add(words, sizeof words);
-    add(&edits.discount.percent, sizeof edits.discount.percent);
-    add(edits.text.data(), edits.text.size() * sizeof(edits.text[0]));
+    digest.Add(edits.article).Add(edits.discount.kept ? 1 : 0).Add(edits.discount.amount.Raw());
+    digest.Add(edits.discount.price.Raw()).Add(&edits.discount.percent, sizeof edits.discount.percent);
+    digest.Add(edits.text);
   }
-  return value;
+  return digest.Value();
 }
 
 }  // namespace

@@ -46,13 +46,7 @@ zelvproCalculatorFil::LineEdits zelvproCalculatorFil::LineEditsOf(char* b, const
     return {true, unit->LineText(), discount};
   }
   if (refs.element != nullptr || !IsSetLine(b)) return {};
-  // Most plans hold nothing typed on a set: no list is read.
-  if (!zelvproElement::AnySetEditsKept()) return {true, {}, {}};
-  const int32_t article = Long(b, kUnitId);
-  for (int32_t key : ElementKeys(b))
-    if (const zelvproElement* unit = ElementOfKey(key))
-      if (const KeptSetEdits* held = unit->SetEditsKept(article)) return {true, held->text, held->discount};
-  return {true, {}, {}};
+  return SetHeldOf(b).shown;
 }
 
 void zelvproCalculatorFil::ShowEdits(char* b, const LineRefs& refs, const Vcon::WString& catalogue) {
@@ -119,6 +113,7 @@ void zelvproCalculatorFil::HoldEdits(char* b, const LineRefs& refs, bool text, b
 
 zelvproCalculatorFil::SetHeld zelvproCalculatorFil::SetHeldOf(char* b) {
   SetHeld of;
+  // Most plans hold nothing typed on a set: no list is read.
   if (!zelvproElement::AnySetEditsKept()) return of;
   const int32_t article = Long(b, kUnitId);
   for (int32_t key : ElementKeys(b)) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "calculation/KeyDigest.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "catalogue/databases/zelvDatabase.h"
 #include "catalogue/records/zelvproPriceFil.h"
@@ -18,25 +19,6 @@
 #include "foundation/SafeFileWrite.h"
 
 namespace {
-
-// FNV-1a over the bytes of the key values, in a fixed order.
-class Digest {
- public:
-  Digest& Add(const void* bytes, size_t count) {
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    for (size_t k = 0; k < count; ++k) value_ = (value_ ^ p[k]) * 0x100000001b3ULL;
-    return *this;
-  }
-  Digest& Add(int64_t number) { return Add(&number, sizeof number); }
-  Digest& Add(const Vcon::WString& text) {
-    Add(int64_t(text.size()));
-    return Add(text.data(), text.size() * sizeof(text[0]));
-  }
-  uint64_t Value() const { return value_; }
-
- private:
-  uint64_t value_ = 0xcbf29ce484222325ULL;
-};
 
 // Money written as its raw amount: the field's own write goes through text and may round.
 void PutMoney(ppDatafile& file, char* b, const char* field, ppMoney amount) {
@@ -74,7 +56,7 @@ bool MergeByArticle() {
 // identifier) and the price (an item line takes the catalogue's on every read). A matching line
 // therefore always shares the digest of the line it matches.
 uint64_t zelvproCalculatorFil::AllKeysDigest(char* b) {
-  Digest digest;
+  KeyDigest digest;
   for (int32_t field : {int32_t(kUnitId), int32_t(kType), int32_t(kPriceId), int32_t(kTag), deliveryField_,
                         packetField_, int32_t(kColorId), int32_t(kSort5), depthField_})
     digest.Add(int64_t(field >= 0 ? Long(b, field) : 0));
@@ -82,7 +64,7 @@ uint64_t zelvproCalculatorFil::AllKeysDigest(char* b) {
 }
 
 uint64_t zelvproCalculatorFil::ArticleKeysDigest(char* b) {
-  return Digest()
+  return KeyDigest()
       .Add(int64_t(Long(b, kTag)))
       .Add(int64_t(Long(b, kPriceId)))
       .Add(Wide(b, kDimensions))
@@ -275,8 +257,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       members.insert(members.end(), joined.begin(), joined.end());
     } else if (byArticle) {
       // The line's first units still decide what it shows; its price may be the contribution's now.
-      PutEdits(r, zelvproElement::AnySetEditsKept() ? SetHeldOfLine(r).shown : LineEdits{true, {}, {}},
-               catalogue);
+      PutEdits(r, SetHeldOfLine(r).shown, catalogue);
     }
     WriteGrownRecordAt(i, r, joined);
     unsaved_ = true;

@@ -131,6 +131,21 @@ class DemoLineEditsTest : public DemoCalculationTest {
     }
     stored.SaveToBlob();
   }
+  // Each record of the lines as a save packs them, read from the packed table.
+  void ForEachSavedRecord(const std::function<void(ppDatafile&, const char*)>& each) {
+    Handle kept = nullptr;
+    Vcon_HandleManager::MemNew(&kept, 0);
+    calc_->PackUserLines(kept);
+    {
+      ppEmbeddedData stored(Calc::kLayout, *db_, kept, nullptr);
+      stored.LoadFromBlob();
+      for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
+        stored.ReadRecordAt(i, nullptr);
+        each(stored, stored.GetRecordBuffer());
+      }
+    }
+    MemDispose(kept);
+  }
   // The lines as the code before typed texts were kept packed them into `into`: the user's lines,
   // then every unit line with a discount as it was last built, the text it showed included.
   void PackAsEarlierCode(Handle into) {
@@ -2094,22 +2109,12 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
   const std::string shown = std::get<0>(mixed[0]) == plain ? std::get<0>(mixed[1]) : std::get<0>(mixed[0]);
   EXPECT_TRUE(shown == "A" || shown == "B") << shown;
   // A version that keeps one record per set's keys keeps the last it reads: the shown one.
-  Handle kept = nullptr;
-  Vcon_HandleManager::MemNew(&kept, 0);
-  calc_->PackUserLines(kept);
-  {
-    ppEmbeddedData stored(Calc::kLayout, *db_, kept, nullptr);
-    stored.LoadFromBlob();
-    std::string last;
-    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
-      stored.ReadRecordAt(i, nullptr);
-      const char* b = stored.GetRecordBuffer();
-      if (RecordField(stored, "packet").Long(b) != 0 && RecordField(stored, "unitID").Long(b) == set)
-        last = Vcon::Utf8FromUtf16(RecordField(stored, "ttext").WideText(b));
-    }
-    EXPECT_EQ(last, shown);
-  }
-  MemDispose(kept);
+  std::string last;
+  ForEachSavedRecord([&](ppDatafile& stored, const char* b) {
+    if (RecordField(stored, "packet").Long(b) != 0 && RecordField(stored, "unitID").Long(b) == set)
+      last = Vcon::Utf8FromUtf16(RecordField(stored, "ttext").WideText(b));
+  });
+  EXPECT_EQ(last, shown);
   PutBack();
   Lines();
   EXPECT_EQ(setLines(),
@@ -2150,29 +2155,17 @@ TEST_F(DemoLineEditsTest, AnEarlierPlansBrokenSetKeepsItsEditsForTheSetFormedAga
   out_.clear();
   Lines();
   // The lone unit's record names the set's keys.
-  {
-    Handle kept = nullptr;
-    Vcon_HandleManager::MemNew(&kept, 0);
-    calc_->PackUserLines(kept);
-    ppEmbeddedData stored(Calc::kLayout, *db_, kept, nullptr);
-    stored.LoadFromBlob();
-    int32_t records = 0;
-    const int32_t lineColour = [&] {
-      calc_->ReadRecordAt(LineOf(Calc::kCalculationItem, w40, 1), nullptr);
-      return Long(calc_->GetRecordBuffer(), "colorID");
-    }();
-    EXPECT_NE(lineColour, 0);
-    for (int32_t i = 0; i < stored.GetRecordCount(); ++i) {
-      stored.ReadRecordAt(i, nullptr);
-      const char* b = stored.GetRecordBuffer();
-      if (RecordField(stored, "packet").Long(b) == 0) continue;
-      ++records;
-      EXPECT_EQ(RecordField(stored, "unitID").Long(b), set);
-      EXPECT_EQ(RecordField(stored, "colorID").Long(b), lineColour);
-    }
-    EXPECT_EQ(records, 1);
-    MemDispose(kept);
-  }
+  calc_->ReadRecordAt(LineOf(Calc::kCalculationItem, w40, 1), nullptr);
+  const int32_t lineColour = Long(calc_->GetRecordBuffer(), "colorID");
+  EXPECT_NE(lineColour, 0);
+  int32_t records = 0;
+  ForEachSavedRecord([&](ppDatafile& stored, const char* b) {
+    if (RecordField(stored, "packet").Long(b) == 0) return;
+    ++records;
+    EXPECT_EQ(RecordField(stored, "unitID").Long(b), set);
+    EXPECT_EQ(RecordField(stored, "colorID").Long(b), lineColour);
+  });
+  EXPECT_EQ(records, 1);
   SaveAndReopen({{"W40", 1}}, nullptr, packAsEarlier);
   Lines();
   EXPECT_DOUBLE_EQ(Total(), 1095.0) << "opened alone";
