@@ -28,10 +28,12 @@ const ppMoney kNoAmount = ppMoney::FromRaw(ppMoney::kNoValue);
 
 // Among the units of one kind, those whose lines carry the user's edits come last: the packets take
 // the first remaining entries, so such a unit is the one left out of them, whatever the plan's order.
-// Of the others, those that hold what was typed on a set come first, each kind of such edits together,
-// so the set they were in forms of them again rather than of a unit placed since.
+// Of the others, those that hold what was typed on a set come first, each holding together (in the
+// order of its first unit in the plan), so the set they were in forms of them again rather than of a
+// unit placed since. Within each, the newest comes first: the units later in the plan first, then
+// pieces that name no unit.
 auto Key(const PacketEntry& e) {
-  return std::tie(e.family, e.colour, e.tag, e.unit, e.keepsEdits, e.noSetEdits, e.setEdits);
+  return std::make_tuple(e.family, e.colour, e.tag, e.unit, e.keepsEdits, e.noSetEdits, e.setEdits, -e.place);
 }
 
 // What a unit holds of sets' edits, in article order.
@@ -118,11 +120,9 @@ void CalculatorPacketTree::AddLine(zelvproCalculatorFil& lines, int32_t position
       const zelvproElement* element = lines.ElementOfKey(entry->elementKey);
       entry->noSetEdits = element == nullptr || element->AllSetEditsKept().empty();
       if (!entry->noSetEdits) entry->setEdits = SetEditsKindOf(element->AllSetEditsKept());
+      entry->place = lines.PlanPlaceOf(element);
     }
-    // Before the first entry that is not less: among equal keys the newest comes first.
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), entry,
-                               [](const auto& a, const auto& b) { return Key(*a) < Key(*b); });
-    entries_.insert(at, std::move(entry));
+    entries_.push_back(std::move(entry));
   }
   // Only the whole pieces went into entries; a fraction of a piece stays on the line.
   if (whole > 0) {
@@ -170,7 +170,29 @@ std::vector<int32_t> CalculatorPacketTree::LeftUnitKeys(int32_t family, int32_t 
   return keys;
 }
 
+void CalculatorPacketTree::RankSetEdits() {
+  // Each holding's first place in the plan, then the holdings numbered from 1 in that order: the
+  // number the build happened to meet them in says nothing of the plan.
+  std::vector<int32_t> first(setEditsHeld_.size() + 1, INT32_MAX);
+  for (const auto& entry : entries_)
+    if (entry->setEdits > 0 && entry->place >= 0)
+      first[size_t(entry->setEdits)] = std::min(first[size_t(entry->setEdits)], entry->place);
+  std::vector<int32_t> kinds(setEditsHeld_.size());
+  for (size_t k = 0; k < kinds.size(); ++k) kinds[k] = int32_t(k + 1);
+  std::stable_sort(kinds.begin(), kinds.end(),
+                   [&](int32_t a, int32_t b) { return first[size_t(a)] < first[size_t(b)]; });
+  std::vector<int32_t> rank(first.size(), 0);
+  for (size_t r = 0; r < kinds.size(); ++r) rank[size_t(kinds[r])] = int32_t(r + 1);
+  for (auto& entry : entries_) entry->setEdits = rank[size_t(entry->setEdits)];
+}
+
 void CalculatorPacketTree::Resolve() {
+  RankSetEdits();
+  // Among entries alike in every key (pieces of one unit, or of lines naming no unit) the newest
+  // comes first.
+  std::reverse(entries_.begin(), entries_.end());
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const auto& a, const auto& b) { return Key(*a) < Key(*b); });
   for (size_t i = 0; i < entries_.size();) {
     auto group = std::make_unique<PacketGroup>();
     group->family = entries_[i]->family;

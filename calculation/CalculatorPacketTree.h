@@ -78,8 +78,10 @@ class CalculatorPacketTree {
   int32_t ColourGroupOf(int32_t colour);
   void MakeCandidates(PacketGroup& group);
   // A number for what a unit holds of sets' edits (`held`, in any order): equal holdings, equal
-  // numbers, from 1 up in the order first seen.
+  // numbers, from 1 up in the order first seen. RankSetEdits renumbers them by the plan.
   int32_t SetEditsKindOf(const std::vector<KeptSetEdits>& held);
+  // Renumbers the entries' holdings from 1 up in the order of each holding's first unit in the plan.
+  void RankSetEdits();
   void EmitLine(zelvproCalculatorFil& lines, const PacketEntry& entry);
   // The element keys of a formed packet's units, each once, in the order the packet took them.
   static std::vector<int32_t> UnitKeysOf(const PacketEntry& entry);
@@ -100,7 +102,7 @@ class CalculatorPacketTree {
   std::vector<int32_t> families_;  // per unit of unitIds_: its packet level or -1
   std::unordered_map<int32_t, size_t> unitPosition_;
   std::vector<PacketRecord> packetRecords_;            // in record order
-  std::vector<std::unique_ptr<PacketEntry>> entries_;  // sorted, see AddLine
+  std::vector<std::unique_ptr<PacketEntry>> entries_;  // as added; sorted by Resolve
   int64_t budget_ = PacketGroup::kDefaultBudget;
   std::vector<std::vector<KeptSetEdits>> setEditsHeld_;       // by kind less one, in article order
   std::unordered_multimap<uint64_t, int32_t> setEditsKinds_;  // digest -> kind

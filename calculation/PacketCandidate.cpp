@@ -6,8 +6,7 @@ std::vector<const PacketEntry*> PacketCandidate::Formed() const {
   return out;
 }
 
-int64_t PacketCandidate::Form(std::vector<std::unique_ptr<PacketEntry>>& entries, int32_t& taken,
-                              bool bySetEdits) {
+std::unique_ptr<PacketEntry> PacketCandidate::NewPacket() {
   std::unique_ptr<PacketEntry> packet;
   if (!spare_.empty()) {
     packet = std::move(spare_.back());
@@ -27,6 +26,29 @@ int64_t PacketCandidate::Form(std::vector<std::unique_ptr<PacketEntry>>& entries
   packet->price = price;
   packet->price2 = price2;
   packet->missing = int32_t(required.size());
+  return packet;
+}
+
+int64_t PacketCandidate::Take(PacketEntry& packet, PacketEntry& entry) {
+  entry.taken = true;
+  packet.members.push_back(&entry);
+  --packet.missing;
+  return SearchAmount(entry.price);
+}
+
+void PacketCandidate::Keep(std::unique_ptr<PacketEntry> packet) {
+  if (packet->members.empty()) {
+    spare_.push_back(std::move(packet));
+    return;
+  }
+  packet->colour = packet->members.front()->colour;
+  packet->tag = packet->members.front()->tag;
+  formed_.push_back(std::move(packet));
+}
+
+int64_t PacketCandidate::Form(std::vector<std::unique_ptr<PacketEntry>>& entries, int32_t& taken,
+                              bool bySetEdits) {
+  std::unique_ptr<PacketEntry> packet = NewPacket();
   int64_t sum = 0;
   const PacketEntry* first = nullptr;
   // How far down an entry comes after the first member: its own line's edits, then what it holds of
@@ -52,19 +74,18 @@ int64_t PacketCandidate::Form(std::vector<std::unique_ptr<PacketEntry>>& entries
     }
     if (chosen == nullptr) continue;
     if (first == nullptr) first = chosen;
-    chosen->taken = true;
-    packet->members.push_back(chosen);
-    --packet->missing;
-    sum += SearchAmount(chosen->price);
+    sum += Take(*packet, *chosen);
   }
   taken = int32_t(packet->members.size());
-  if (first == nullptr) {
-    spare_.push_back(std::move(packet));
-    return 0;
-  }
-  packet->colour = first->colour;
-  packet->tag = first->tag;
-  formed_.push_back(std::move(packet));
+  Keep(std::move(packet));
+  return sum;
+}
+
+int64_t PacketCandidate::FormOf(const std::vector<PacketEntry*>& members) {
+  std::unique_ptr<PacketEntry> packet = NewPacket();
+  int64_t sum = 0;
+  for (PacketEntry* member : members) sum += Take(*packet, *member);
+  Keep(std::move(packet));
   return sum;
 }
 

@@ -43,11 +43,22 @@ class PacketCandidate {
   // forms without it (the prices are the same whichever units of one kind go in); the packets the
   // search chose are formed with it, so that a set forms again of the units that held its edits.
   int64_t Form(std::vector<std::unique_ptr<PacketEntry>>& entries, int32_t& taken, bool bySetEdits = false);
+  // Forms one packet of exactly `members` (untaken entries of the group, one per required unit, in the
+  // order of `required`); answers the raw sum of their prices.
+  int64_t FormOf(const std::vector<PacketEntry*>& members);
   // Gives every formed packet's members back; answers the raw sum of their prices and sets
   // `returned` to their number.
   int64_t ReturnAll(int32_t& returned);
 
  private:
+  // A packet entry of this candidate with nothing taken yet (reused from spare_ where it can).
+  std::unique_ptr<PacketEntry> NewPacket();
+  // Takes `entry` into `packet`; answers its price as a raw amount.
+  static int64_t Take(PacketEntry& packet, PacketEntry& entry);
+  // Keeps `packet` formed when it took anything (its finish and tag those of its first unit), else
+  // sets it aside for reuse.
+  void Keep(std::unique_ptr<PacketEntry> packet);
+
   std::vector<std::unique_ptr<PacketEntry>> formed_;  // oldest first
   // Packets given back, reused by the next Form: the search forms and returns hundreds of thousands.
   std::vector<std::unique_ptr<PacketEntry>> spare_;

@@ -29,5 +29,6 @@ struct PacketEntry {
   bool noSetEdits = true;             // the piece's unit holds nothing typed on a set's line
   int32_t setEdits = 0;               // which of the tree's kinds of set edits the unit holds; 0: none
   int32_t elementKey = 0;             // the calculation's key of the piece's unit; 0 when none
+  int32_t place = -1;                 // the piece's unit's place in the plan; -1 when it has none
   std::vector<PacketEntry*> members;  // a formed packet's units, in the order taken
 };

@@ -1,5 +1,8 @@
 #include "calculation/PacketGroup.h"
 
+#include <algorithm>
+#include <map>
+
 std::vector<const PacketEntry*> PacketGroup::Left() const {
   std::vector<const PacketEntry*> left;
   for (const auto& entry : entries) {
@@ -64,9 +67,91 @@ void PacketGroup::Choose(int64_t budget) {
   bestTotal = Total();
   Search(0);
   for (auto& candidate : candidates) ReturnAll(*candidate);
-  for (auto& candidate : candidates) {
-    for (int32_t n = 0; n < candidate->best; ++n) FormOne(*candidate, true);
+  FormChosen();
+}
+
+void PacketGroup::FormChosen() {
+  // Each holding's entries by unit id, in entry order (the plan's, newest first); the holdings of
+  // typed edits by the rank the tree gave them, then the units holding none (INT32_MAX). A unit whose
+  // own line carries edits is in no holding's pool.
+  std::map<int32_t, Pools> byHolding;
+  for (const auto& entry : entries) {
+    if (entry->keepsEdits) continue;
+    Pools& pools = byHolding[entry->setEdits == 0 ? INT32_MAX : entry->setEdits];
+    auto pool =
+        std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == entry->unit; });
+    if (pool == pools.end()) pool = pools.insert(pools.end(), {entry->unit, Pool{}});
+    pool->second.entries.push_back(entry.get());
   }
+  Pools none;
+  if (auto found = byHolding.find(INT32_MAX); found != byHolding.end()) {
+    none = std::move(found->second);
+    byHolding.erase(found);
+  }
+  for (auto& candidate : candidates) {
+    int32_t left = candidate->best;
+    // The sets a holding of typed edits fills by itself stand whole.
+    for (auto& [holding, pools] : byHolding)
+      while (left > 0 && FormWhole(*candidate, pools)) --left;
+    // So do the sets of units holding none, but for the sets their count leaves for what is left
+    // over: a leftover of a typed set then takes units holding none before units of another typed
+    // set, so that a set of two typed sets' units forms only where nothing else can.
+    while (left > 0) {
+      if (WholeCount(*candidate, none) >= left) {
+        for (; left > 0; --left) FormWhole(*candidate, none);
+        break;
+      }
+      FormOne(*candidate, true);
+      --left;
+    }
+  }
+}
+
+bool PacketGroup::FormWhole(PacketCandidate& candidate, Pools& pools) {
+  const std::vector<PacketEntry*> members = WholeFrom(candidate, pools);
+  if (members.empty()) return false;
+  leftTotal_ -= candidate.FormOf(members);
+  leftCount_ -= int32_t(members.size());
+  return true;
+}
+
+int32_t PacketGroup::WholeCount(const PacketCandidate& candidate, Pools& pools) {
+  if (candidate.required.empty()) return 0;
+  int32_t count = INT32_MAX;
+  for (int32_t unit : candidate.required) {
+    auto found = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == unit; });
+    if (found == pools.end()) return 0;
+    Pool& pool = found->second;
+    while (pool.next < pool.entries.size() && pool.entries[pool.next]->taken) ++pool.next;
+    const auto untaken = std::count_if(pool.entries.begin() + std::ptrdiff_t(pool.next), pool.entries.end(),
+                                       [](const PacketEntry* e) { return !e->taken; });
+    const auto needed = std::count(candidate.required.begin(), candidate.required.end(), unit);
+    count = std::min(count, int32_t(untaken / needed));
+  }
+  return count;
+}
+
+std::vector<PacketEntry*> PacketGroup::WholeFrom(const PacketCandidate& candidate, Pools& pools) {
+  std::vector<PacketEntry*> members;
+  if (candidate.required.empty()) return members;
+  // How far into each unit's pool this packet has reached.
+  std::vector<size_t> reached(pools.size());
+  for (size_t p = 0; p < pools.size(); ++p) {
+    Pool& pool = pools[p].second;
+    while (pool.next < pool.entries.size() && pool.entries[pool.next]->taken) ++pool.next;
+    reached[p] = pool.next;
+  }
+  for (int32_t unit : candidate.required) {
+    auto found = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == unit; });
+    if (found == pools.end()) return {};
+    const size_t p = size_t(found - pools.begin());
+    const std::vector<PacketEntry*>& pool = found->second.entries;
+    size_t& at = reached[p];
+    while (at < pool.size() && pool[at]->taken) ++at;
+    if (at >= pool.size()) return {};
+    members.push_back(pool[at++]);
+  }
+  return members;
 }
 
 void PacketGroup::Search(size_t k) {

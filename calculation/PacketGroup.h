@@ -7,6 +7,15 @@
 // budget of packets it may try to form; when the budget runs out the best counts found so far are
 // taken. Below the budget the choice is the full search's.
 //
+// The counts chosen, the packets are formed so that a set stands as the user left it: first each
+// packet that the units holding one set's typed edits can fill by themselves (holdings in the order
+// of their first unit in the plan); then the packets of units holding none, as many as leave room
+// for the packets the count still asks of what is left over; those take a leftover first, then
+// units of its own holding, then units holding none, then others. So a packet of two typed sets'
+// units forms only where no other can. Units whose own lines carry edits go into no holding's own
+// packet and into the others last. The units are taken in the plan's order throughout, newest
+// first, so the same plan always forms the same packets.
+//
 // Owns its unit entries and candidates. User-interface thread only.
 #pragma once
 
@@ -44,6 +53,21 @@ class PacketGroup {
   void CountLargest(PacketCandidate& candidate);
   bool AnyLeft() const { return leftCount_ > 0; }
   void FormOne(PacketCandidate& candidate, bool bySetEdits = false);
+  // The entries of one holding, per unit id: in entry order, with a cursor each.
+  struct Pool {
+    std::vector<PacketEntry*> entries;
+    size_t next = 0;  // entries before it are taken
+  };
+  using Pools = std::vector<std::pair<int32_t, Pool>>;
+  // Forms every candidate to its best count, holdings' own packets first (see the class comment).
+  void FormChosen();
+  // Forms one packet of `candidate` of `pools` alone when they fill a whole one.
+  bool FormWhole(PacketCandidate& candidate, Pools& pools);
+  // The untaken entries one packet of `candidate` needs from `pools`; empty when they cannot fill a
+  // whole packet.
+  std::vector<PacketEntry*> WholeFrom(const PacketCandidate& candidate, Pools& pools);
+  // How many whole packets of `candidate` `pools` can fill.
+  static int32_t WholeCount(const PacketCandidate& candidate, Pools& pools);
   void ReturnAll(PacketCandidate& candidate);
 
   int64_t leftTotal_ = 0;  // raw sum of the prices of the entries left

@@ -365,6 +365,12 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // The "elements" list of the line in `b` becomes `keys` (element keys, or unit names in a save).
   void SetElementKeys(char* b, const std::vector<int32_t>& keys);
   zelvproElement* ElementOfKey(int32_t key) const { return refs_.ElementOfKey(key); }
+  // The unit's place in the plan as the rebuild under way met it; -1 for none (no unit, or one the
+  // rebuild has not met).
+  int32_t PlanPlaceOf(const zelvproElement* element) const {
+    const auto placed = element != nullptr ? unitPlace_.find(element) : unitPlace_.end();
+    return placed != unitPlace_.end() ? placed->second : -1;
+  }
   const CalculationLineRefs& References() const { return refs_; }
 
  private:
@@ -514,11 +520,14 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   void TakeEarlierSetEdits(char* n);
   // What such a line holds, as its units keep it.
   KeptSetEdits EarlierSetEditsOf(char* k);
-  // Such lines of `db` that no set of the rebuild took: each goes to the units `tree` left out of
-  // every set of its family, finish and tag (the units it could be formed of again).
+  // Each such line of `db` goes also to the units `tree` left out of every set of its family, finish
+  // and tag (the units it could be formed of again) that hold none for its article.
   void GiveEarlierSetsLeft(CalculatorPacketTree& tree, zelvDatabase& db);
-  // Keeps the list of the line `id` of the build before (see lastLinesOf_).
+  // Keeps the list of the line `id` of the build before, the units its keys stand for now (see
+  // lastLinesOf_); the keys are handed out afresh once the lines have let them go.
   void KeepLastList(int32_t id, const std::vector<int32_t>& keys);
+  // `element` is gone: the kept lists no longer name it.
+  void ForgetLastListsOf(const zelvproElement* element);
   void ForgetLastLists() {
     lastLinesOf_.clear();
     lastListOf_.clear();
@@ -631,15 +640,16 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   std::vector<char*> pendingLines_;
   std::unordered_multimap<int32_t, size_t> pendingByName_;
   // Set lines an open brought from a plan saved before sets' edits were held by their units (owned
-  // record buffers); forgotten once the first rebuild has given them to the sets it formed, or to the
-  // units that could form such a set again where it formed none. Whether a set took each.
+  // record buffers); forgotten once the first rebuild has given each to the sets it formed of its keys
+  // and to the units left out of them that could form such a set again.
   std::vector<char*> earlierSets_;
-  std::vector<bool> earlierTaken_;
-  // The lines of the build before, by the units they listed (element key -> line ids) and each
-  // line's list (id -> element keys): a contribution takes the line that listed its units, so that a
-  // line, its place and a selection of it stay with the same units. Kept from ResetElementLines to
-  // the end of BuildLines.
-  std::unordered_map<int32_t, std::vector<int32_t>> lastLinesOf_, lastListOf_;
+  // The lines of the build before, by the units they listed (unit -> line ids) and each line's list
+  // (id -> units): a contribution takes the line that listed its units, so that a line, its place and
+  // a selection of it stay with the same units. By the units themselves: a unit's key is new in every
+  // rebuild. Kept from ResetElementLines to the end of BuildLines; a unit that ends meanwhile is
+  // taken out of them (ElementGone).
+  std::unordered_map<const zelvproElement*, std::vector<int32_t>> lastLinesOf_;
+  std::unordered_map<int32_t, std::vector<const zelvproElement*>> lastListOf_;
   // What the set lines of the build under way hold of their units' edits, by line id (see SetHeld);
   // the build's own sets, forgotten when it ends.
   std::unordered_map<int32_t, SetHeld> setHeld_;

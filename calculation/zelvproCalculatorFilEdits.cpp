@@ -205,9 +205,7 @@ KeptSetEdits zelvproCalculatorFil::EarlierSetEditsOf(char* k) {
 }
 
 void zelvproCalculatorFil::TakeEarlierSetEdits(char* n) {
-  earlierTaken_.resize(earlierSets_.size(), false);
-  for (size_t at = 0; at < earlierSets_.size(); ++at) {
-    char* k = earlierSets_[at];
+  for (char* k : earlierSets_) {
     if (Long(k, kDatabaseId) != Long(n, kDatabaseId) || Long(k, kUnitId) != Long(n, kUnitId) ||
         Long(k, kColorId) != Long(n, kColorId) || Long(k, kTag) != Long(n, kTag))
       continue;
@@ -217,26 +215,23 @@ void zelvproCalculatorFil::TakeEarlierSetEdits(char* n) {
       if (zelvproElement* unit = ElementOfKey(key);
           unit != nullptr && unit->SetEditsKept(edits.article) == nullptr)
         unit->KeepSetEdits(edits);
-    earlierTaken_[at] = true;
     return;
   }
 }
 
 void zelvproCalculatorFil::GiveEarlierSetsLeft(CalculatorPacketTree& tree, zelvDatabase& db) {
-  earlierTaken_.resize(earlierSets_.size(), false);
-  for (size_t at = 0; at < earlierSets_.size(); ++at) {
-    char* k = earlierSets_[at];
-    if (earlierTaken_[at] || Long(k, kDatabaseId) != db.Identifier()) continue;
+  for (char* k : earlierSets_) {
+    if (Long(k, kDatabaseId) != db.Identifier()) continue;
     const int32_t family = tree.PacketFamilyOf(Long(k, kUnitId));
     if (family < 0) continue;
-    // The set was broken when the plan was saved: the units it could be formed of again keep it, as
-    // the catalogue's keys kept it then, and a set they form shows it.
+    // The record held for every set of its keys, whole or broken when the plan was saved: the units
+    // left out of the sets formed now keep it too, as the catalogue's keys kept it then, and a set
+    // they form again shows it. A unit that holds another record's keeps that.
     const KeptSetEdits edits = EarlierSetEditsOf(k);
     for (int32_t key : tree.LeftUnitKeys(family, Long(k, kColorId), Long(k, kTag)))
       if (zelvproElement* unit = ElementOfKey(key);
           unit != nullptr && unit->SetEditsKept(edits.article) == nullptr)
         unit->KeepSetEdits(edits);
-    earlierTaken_[at] = true;
   }
 }
 
@@ -252,7 +247,6 @@ void zelvproCalculatorFil::ForgetPendingEdits() {
     DisposeRecordBuffer(line);
   }
   earlierSets_.clear();
-  earlierTaken_.clear();
 }
 
 // ---- the save's records --------------------------------------------------------------------------

@@ -311,12 +311,14 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       if (free < 0 || at < free) free = at;
       return false;
     });
+    const int64_t readBefore = linesRead_;
     if (i >= 0) {
       join(i);
     } else if ((i = LastLineOf(n, nRefs, own, set, byArticle)) >= 0) {
       take(i);
     } else if (free >= 0) {
-      if (free != last) ReadRecordAt(free, scratch_);
+      // The scratch buffer holds the free line still unless the look for the last line read others.
+      if (free != last || linesRead_ != readBefore) ReadRecordAt(free, scratch_);
       take(free);
     }
   }
@@ -333,34 +335,51 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
 }
 
 void zelvproCalculatorFil::KeepLastList(int32_t id, const std::vector<int32_t>& keys) {
-  if (id == 0 || keys.empty() || !lastListOf_.emplace(id, keys).second) return;
-  for (int32_t key : keys) {
-    std::vector<int32_t>& lines = lastLinesOf_[key];
+  if (id == 0 || keys.empty() || lastListOf_.count(id) != 0) return;
+  std::vector<const zelvproElement*> units;
+  for (int32_t key : keys)
+    if (const zelvproElement* unit = ElementOfKey(key)) units.push_back(unit);
+  if (units.empty()) return;
+  for (const zelvproElement* unit : units) {
+    std::vector<int32_t>& lines = lastLinesOf_[unit];
     if (lines.empty() || lines.back() != id) lines.push_back(id);
   }
+  lastListOf_.emplace(id, std::move(units));
+}
+
+void zelvproCalculatorFil::ForgetLastListsOf(const zelvproElement* element) {
+  const auto lines = lastLinesOf_.find(element);
+  if (lines == lastLinesOf_.end()) return;
+  // A later unit at the same address is another unit: no list may name this one any more.
+  for (int32_t id : lines->second)
+    if (auto listed = lastListOf_.find(id); listed != lastListOf_.end())
+      std::replace(listed->second.begin(), listed->second.end(), element,
+                   static_cast<const zelvproElement*>(nullptr));
+  lastLinesOf_.erase(lines);
 }
 
 int32_t zelvproCalculatorFil::LastLineOf(char* n, const LineRefs& nRefs, bool own, bool set, bool byArticle) {
   if (lastLinesOf_.empty()) return -1;
-  std::vector<int32_t> units;
+  std::vector<const zelvproElement*> units;
   if (set) {
-    units = ElementKeys(n);
-  } else if (const int32_t key = refs_.FindKey(nRefs.element); key != 0) {
-    units.push_back(key);
+    for (int32_t key : ElementKeys(n))
+      if (const zelvproElement* unit = ElementOfKey(key)) units.push_back(unit);
+  } else if (nRefs.element != nullptr) {
+    units.push_back(nRefs.element);
   }
   const int32_t type = Long(n, kType), article = Long(n, kUnitId);
-  for (int32_t key : units) {
-    const auto lines = lastLinesOf_.find(key);
+  for (const zelvproElement* unit : units) {
+    const auto lines = lastLinesOf_.find(unit);
     if (lines == lastLinesOf_.end()) continue;
     for (int32_t id : lines->second) {
       // The line showed what its first unit held: it goes to the contribution of that unit. Any other
       // line that listed these units is one of their keys' free lines, as any line of those keys is.
-      const std::vector<int32_t>& listed = lastListOf_[id];
-      if (listed.front() != key) continue;
+      const std::vector<const zelvproElement*>& listed = lastListOf_[id];
+      if (listed.empty() || listed.front() != unit) continue;
       // A line that listed none but these units is theirs whatever its keys (a set or a unit painted
       // whole); one they shared with others, only while its keys are theirs.
-      const bool theirs = std::all_of(listed.begin(), listed.end(), [&](int32_t k) {
-        return std::find(units.begin(), units.end(), k) != units.end();
+      const bool theirs = std::all_of(listed.begin(), listed.end(), [&](const zelvproElement* u) {
+        return std::find(units.begin(), units.end(), u) != units.end();
       });
       const int32_t i = FirstLine(Index().WithId(id), [&](char* r) {
         const LineRefs& rRefs = BufferRefs(r);
@@ -721,6 +740,7 @@ void zelvproCalculatorFil::ElementGone(zelvproElement* element) {
   // Most elements that end own no line (their lines went at a rebuild): nothing to walk.
   if (refs_.Owns(element)) index_.ForgetOwner(element);
   refs_.ForgetElement(element);
+  ForgetLastListsOf(element);
   if (const auto placed = unitPlace_.find(element); placed != unitPlace_.end()) {
     unitOrder_[size_t(placed->second)] = nullptr;
     unitPlace_.erase(placed);

@@ -2047,6 +2047,49 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
   };
   expectTyped("typed");
 
+  // One unit of A deleted, or painted another front instead: B, C and the plain set stand whole and
+  // keep their lines (by id, as a selected line and its panel do); A's unit left forms no set. The
+  // same list however often it is built, after an Undo and a Redo, and after a save and an open.
+  const auto idsOf = [&](const std::vector<std::string>& texts) {
+    std::vector<int32_t> ids;
+    for (const std::string& text : texts) ids.push_back(IdOf(lineShowing(text)));
+    return ids;
+  };
+  const std::vector<int32_t> wholeIds = idsOf({"B", "C", plain});
+  const std::vector<SetLine> broken{
+      {"B", pct("-8"), 1835.4}, {"C", pct("-3"), 1935.15}, {plain, Zero(), 1995.0}};
+  const double brokenTotal = 1835.4 + 1935.15 + 1995.0 + 1095.0;  // and A's unit left alone
+  const auto expectBroken = [&](const char* step, double painted = 0.0) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(setLines(), broken);
+    EXPECT_DOUBLE_EQ(Total(), brokenTotal + painted);
+    EXPECT_EQ(idsOf({"B", "C", plain}), wholeIds) << "a whole set's line went to another set";
+  };
+  TakeOut(*units[1]);
+  Lines();
+  expectBroken("A's unit deleted");
+  Lines();
+  expectBroken("built again");
+  PutBack();
+  Lines();
+  expectTyped("the delete undone");
+  EXPECT_EQ(idsOf({"B", "C", plain}), wholeIds);
+  TakeOut(*units[1]);
+  Lines();
+  expectBroken("the delete redone");
+  PutBack();
+  Lines();
+  const int32_t snow = units[0]->GetColorRecordId(units[0]->extraA);
+  units[1]->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
+  Lines();
+  expectBroken("A's unit painted Midnight", 1095.0);
+  Lines();
+  expectBroken("painted, built again", 1095.0);
+  units[1]->ApplyColorRecord(snow, db_.get(), -1);
+  Lines();
+  expectTyped("painted back");
+  EXPECT_EQ(idsOf({"B", "C", plain}), wholeIds);
+
   // The first unit of each typed set deleted and undone, the list built between; then without.
   for (size_t first : {0, 2, 4}) {
     TakeOut(*units[first]);
@@ -2061,7 +2104,6 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
   Lines();
   expectTyped("A's and B's units deleted and undone unbuilt");
   // One unit of A and one of B painted Midnight: they make a set of their own; painted back.
-  const int32_t snow = units[0]->GetColorRecordId(units[0]->extraA);
   for (size_t k : {0, 2}) units[k]->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
   Lines();
   for (size_t k : {0, 2}) units[k]->ApplyColorRecord(snow, db_.get(), -1);
@@ -2072,13 +2114,35 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
       nullptr);
   Lines();
   expectTyped("saved and opened again");
-  units.clear();
-  for (const auto& unit : placed_) units.push_back(unit.get());
+  // Saved and opened with A's unit deleted: the same list; a unit dropped beside A's left forms A.
+  // The first unit of the plan that holds the set's `text`.
+  const auto holding = [&](const char16_t* text) -> zelvproTopViewElement& {
+    for (const auto& unit : placed_)
+      if (const KeptSetEdits* held = unit->SetEditsKept(set); held != nullptr && held->text == text)
+        return *unit;
+    ADD_FAILURE() << "no unit holds the set's text";
+    return *placed_.front();
+  };
+  TakeOut(holding(u"A"));
+  out_.clear();
+  Lines();
+  SaveAndReopen({{"W40", 1}, {"W40", 3}, {"W40", 4}, {"W40", 5}, {"W40", 6}, {"W40", 7}, {"W40", 8}},
+                nullptr);
+  Lines();
+  {
+    SCOPED_TRACE("saved and opened with A's unit deleted");
+    EXPECT_EQ(setLines(), broken);
+    EXPECT_DOUBLE_EQ(Total(), brokenTotal);
+  }
+  PlaceNumbered("W40", 2);
+  Lines();
+  expectTyped("a unit dropped beside A's");
 
-  // A unit of A and one of B replaced by new ones (deleted, or cut and a copy pasted, which holds
-  // nothing typed): each set is formed of its unit left and a new one.
-  TakeOut(*units[0]);
-  TakeOut(*units[3]);
+  // A unit of B and one of C replaced by new ones (deleted, or cut and a copy pasted, which holds
+  // nothing typed): each set is formed of its unit left and a new one. (A's edits are held by one
+  // unit only now.)
+  TakeOut(holding(u"B"));
+  TakeOut(holding(u"C"));
   out_.clear();
   PlaceNumbered("W40", 9);
   PlaceNumbered("W40", 10);
@@ -2090,36 +2154,41 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
   Lines();
   expectTyped("replaced, saved and opened again");
 
-  // Only a unit that held A and one that held B left of those two sets: one set, showing its first
-  // unit's; neither's edits are lost, and it merges with no other set.
+  // Only a unit that held A and one that held B left of their kind, beside a whole set of A: they
+  // form one set, showing its first unit's (A's, first in the plan); neither's edits are lost, and
+  // it merges with no set whose units hold other edits (the whole A).
   placed_.clear();
   calc_->DeleteAllLines();
   units.clear();
   placePair();
+  placePair();  // two sets, one line
   Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"A");
   Lines();
   placePair();
   Type(lineShowing(plain), "ttext", u"B");
   Lines();
-  TakeOut(*units[1]);
   TakeOut(*units[3]);
-  placePair();  // a plain set beside the mixed one
-  const std::vector<SetLine> mixed = setLines();
-  ASSERT_EQ(mixed.size(), 2u) << "the mixed set merged with the plain one";
-  const std::string shown = std::get<0>(mixed[0]) == plain ? std::get<0>(mixed[1]) : std::get<0>(mixed[0]);
-  EXPECT_TRUE(shown == "A" || shown == "B") << shown;
-  // A version that keeps one record per set's keys keeps the last it reads: the shown one.
-  std::string last;
+  TakeOut(*units[5]);
+  Lines();
+  EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 1995.0}, {"A", Zero(), 1995.0}}))
+      << "the mixed set merged with the whole one, or the set's first unit's edits are not shown";
+  EXPECT_DOUBLE_EQ(Total(), 2 * 1995.0) << "a unit of A or B stands alone";
+  // A version that keeps one record per set's keys keeps the last it reads: the mixed set's records
+  // write the group the line shows (A's, one unit) after the other (B's).
+  std::vector<std::pair<std::string, size_t>> records;  // (text, units named)
   ForEachSavedRecord([&](ppDatafile& stored, const char* b) {
     if (RecordField(stored, "packet").Long(b) != 0 && RecordField(stored, "unitID").Long(b) == set)
-      last = Vcon::Utf8FromUtf16(RecordField(stored, "ttext").WideText(b));
+      records.emplace_back(Vcon::Utf8FromUtf16(RecordField(stored, "ttext").WideText(b)),
+                           RecordField(stored, "elements").Words(b).size());
   });
-  EXPECT_EQ(last, shown);
+  const auto b = std::find(records.begin(), records.end(), std::pair<std::string, size_t>("B", 1));
+  ASSERT_NE(b, records.end());
+  EXPECT_NE(std::find(b, records.end(), std::pair<std::string, size_t>("A", 1)), records.end())
+      << "the shown group is not written last";
   PutBack();
   Lines();
-  EXPECT_EQ(setLines(),
-            (std::vector<SetLine>{{"A", Zero(), 1995.0}, {"B", Zero(), 1995.0}, {plain, Zero(), 1995.0}}))
-      << "both sets formed again";
+  EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 3990.0}, {"B", Zero(), 1995.0}}))
+      << "the sets formed again";
 }
 
 // A set broken when an earlier version saved the plan (its edits kept by the set's keys) keeps them
