@@ -2258,6 +2258,32 @@ TEST_F(DemoLineEditsTest, AnEarlierPlansBrokenSetKeepsItsEditsForTheSetFormedAga
   SaveAndReopen({{"W40", 1}, {"W40", 2}}, nullptr);
   Lines();
   expectSet("and saved");
+
+  // One record of an earlier version over two sets (one line, Qty 2), a unit deleted before that
+  // save: it reaches the set formed and the unit left, and a unit dropped in the gap forms the second
+  // set again under it, on the one line.
+  placed_.clear();
+  calc_->DeleteAllLines();
+  for (int32_t number = 1; number <= 4; ++number) PlaceNumbered("W40", number);
+  Lines();
+  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"Set cust");
+  Type(LineOf(Calc::kCalculationItem, set, 0), "discountPct", u"-5");
+  Lines();
+  SaveAndReopen({{"W40", 1}, {"W40", 2}, {"W40", 3}}, nullptr, packAsEarlier);
+  Lines();
+  EXPECT_DOUBLE_EQ(Total(), 1895.25 + 1095.0) << "opened with a unit deleted";
+  PlaceNumbered("W40", 4);
+  for (const char* step : {"a unit dropped in the gap", "saved again, by its units"}) {
+    SCOPED_TRACE(step);
+    Lines();
+    const int32_t line = LineOf(Calc::kCalculationItem, set, 0);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(Utf8(line), "Set cust");
+    EXPECT_EQ(PercentShown(line), minus5);
+    EXPECT_DOUBLE_EQ(Money(line, "total"), 2 * 1895.25);
+    EXPECT_DOUBLE_EQ(Total(), 2 * 1895.25);
+    SaveAndReopen({{"W40", 1}, {"W40", 2}, {"W40", 3}, {"W40", 4}}, nullptr);
+  }
 }
 
 // Merged by article, a set's included line goes onto a unit's own line of its article: what is typed
