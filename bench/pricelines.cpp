@@ -19,9 +19,13 @@
 // and a discount): the other 999 sets merge into one line, which must cost the same per set as with
 // nothing typed: 2000 units against 200 at most 12 (reading the growing line's units at every merge
 // is quadratic), and at most 1.2 times the same plan with nothing typed.
+//
+// Then that rebuild where every set was typed differently, one line per set: 2000 units against 200
+// at most 12 (a set reading every line of its keys for one to join is quadratic).
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -219,9 +223,13 @@ SetCatalogue FillSets(zelvDatabase& db) {
 
 // The rebuild the top canvas runs, its lines already there from the build before: the element lines
 // emptied, every unit adding its numbered line, the tag sort and the whole build with the sets.
-// `typed`: the first set's two units hold a text and a discount typed on its line.
+// What the user typed on the sets' lines: nothing, one set's text and discount, or every set's, each
+// its own.
+enum class Typed { kNone, kOne, kEvery };
+
+// `typed`: which sets' units hold a text and a discount typed on their line.
 SetFigures MeasureSets(zelvDatabase& db, const SetCatalogue& c, SetHost& host, bool withPalette,
-                       int32_t units = kSetUnits, bool typed = false) {
+                       int32_t units = kSetUnits, Typed typed = Typed::kNone) {
   host.withPalette = withPalette;
   std::vector<std::unique_ptr<zelvproElement>> elements;
   for (int32_t i = 0; i < units; ++i)
@@ -252,10 +260,14 @@ SetFigures MeasureSets(zelvDatabase& db, const SetCatalogue& c, SetHost& host, b
       calc.BuildLines();
     };
     rebuild();  // the lines exist, as in every rebuild after the first
-    if (typed) {
-      const KeptSetEdits edits{
-          c.set, u"Typed set", {true, ppMoney::FromRaw(-500000), -5.0f, ppMoney::FromRaw(0)}};
-      for (int32_t i = 0; i < 2; ++i) elements[size_t(i)]->KeepSetEdits(edits);
+    if (typed != Typed::kNone) {
+      const int32_t sets = typed == Typed::kOne ? 1 : units / 2;
+      for (int32_t set = 0; set < sets; ++set) {
+        Vcon::WString text(u"Typed set ");
+        text += Vcon::WString(std::to_string(set + 1).c_str());
+        const KeptSetEdits edits{c.set, text, {true, ppMoney::FromRaw(-500000), -5.0f, ppMoney::FromRaw(0)}};
+        for (int32_t i = 0; i < 2; ++i) elements[size_t(2 * set + i)]->KeepSetEdits(edits);
+      }
       rebuild();
     }
     figures.seconds = bench::FastestThreadSeconds(kSetRounds, rebuild);
@@ -302,8 +314,10 @@ int main() {
     bench::ReachAtMost("pricelines sets, 2000 units, no palette/palette",
                        unpaletted.seconds / paletted.seconds, kNoPaletteLimit);
     iElementHost::Install(&host);
-    const SetFigures typed = MeasureSets(db, sets, host, true, kSetUnits, true);
-    const SetFigures fewTyped = MeasureSets(db, sets, host, true, kFewSetUnits, true);
+    const SetFigures typed = MeasureSets(db, sets, host, true, kSetUnits, Typed::kOne);
+    const SetFigures fewTyped = MeasureSets(db, sets, host, true, kFewSetUnits, Typed::kOne);
+    const SetFigures everyTyped = MeasureSets(db, sets, host, true, kSetUnits, Typed::kEvery);
+    const SetFigures fewEveryTyped = MeasureSets(db, sets, host, true, kFewSetUnits, Typed::kEvery);
     iElementHost::Install(nullptr);
     std::printf(
         "pricelines rebuild of units in sets, one set typed: %.3f ms of %d units, %.3f ms of %d (%d lines)\n",
@@ -312,6 +326,12 @@ int main() {
                        kLimit);
     bench::ReachAtMost("pricelines sets, 2000 units, one typed / none typed",
                        typed.seconds / paletted.seconds, kTypedLimit);
+    std::printf(
+        "pricelines rebuild of units in sets, every set typed: %.3f ms of %d units, %.3f ms of %d (%d "
+        "lines)\n",
+        everyTyped.seconds * 1e3, kSetUnits, fewEveryTyped.seconds * 1e3, kFewSetUnits, everyTyped.lines);
+    bench::ReachAtMost("pricelines sets, every one typed, 2000 / 200 units",
+                       everyTyped.seconds / fewEveryTyped.seconds, kLimit);
   }
   MemTerminate();
   return bench::ReachStatus();

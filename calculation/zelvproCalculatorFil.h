@@ -497,6 +497,12 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // yet, or the units of both hold the same entries. What `r`'s units hold is read once per build
   // (see setHeld_): a line a thousand sets merge into is not read again for each.
   bool SameSetEdits(char* r, const SetHeld& n);
+  // A digest of what `held` holds, in any order: equal holdings, equal digests.
+  static uint64_t HeldDigest(const SetHeld& held);
+  // The first line of the all-keys digest `keys` that equals the set's line in `n` in every key and
+  // no contribution of this build has reached yet, read into the scratch buffer; -1 when none. The
+  // lines before the one answered are not read again for these keys in this build (see freeFrom_).
+  int32_t FirstFreeSetLine(uint64_t keys, char* n);
   // What the set's line `r` of this build shows of its units' edits (read once, see setHeld_).
   const SetHeld& SetHeldOfLine(char* r);
   // Writes `edits` onto the line in `b`, the percentage taken of the line's price; a text held empty
@@ -653,6 +659,13 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // What the set lines of the build under way hold of their units' edits, by line id (see SetHeld);
   // the build's own sets, forgotten when it ends.
   std::unordered_map<int32_t, SetHeld> setHeld_;
+  // While units hold sets' edits, merged by every key: the set lines the build under way reached, by
+  // a digest of their keys and what their units hold (ascending positions), and per keys' digest the
+  // position before which every line of those keys is reached. So a set finds the line it may join,
+  // or a free one, without reading every line of its keys. Kept for one BuildPacketLines.
+  bool setsByEdits_ = false;
+  std::unordered_map<uint64_t, std::vector<int32_t>> setLinesByEdits_;
+  std::unordered_map<uint64_t, int32_t> freeFrom_;
   // Merged by article, a set's included line may join a unit's own line of its article: the set's
   // units it added there, by line id. They hold what is typed there as a set's edits, not as their own.
   // Kept from one rebuild to the next.

@@ -401,8 +401,15 @@ void zelvproCalculatorFil::BuildPacketLines() {
       databases.push_back(db);
   }
   char* b = NewRecordBuffer();
-  // What the sets' lines hold is read afresh for the sets this build forms.
-  setHeld_.clear();
+  // What the sets' lines hold is read afresh for the sets this build forms. Whether units hold any
+  // is decided once: an open's earlier records may give units some during the build.
+  auto forgetSetLines = [this] {
+    setHeld_.clear();
+    setLinesByEdits_.clear();
+    freeFrom_.clear();
+  };
+  forgetSetLines();
+  setsByEdits_ = zelvproElement::AnySetEditsKept();
   try {
     for (zelvDatabase* db : databases) {
       if (db->PacketFile().GetRecordCount() == 0) continue;
@@ -430,12 +437,14 @@ void zelvproCalculatorFil::BuildPacketLines() {
       if (!earlierSets_.empty()) GiveEarlierSetsLeft(tree, *db);
     }
   } catch (...) {
-    setHeld_.clear();
+    forgetSetLines();
+    setsByEdits_ = false;
     ForgetBuffer(b);
     DisposeRecordBuffer(b);
     throw;
   }
-  setHeld_.clear();
+  forgetSetLines();
+  setsByEdits_ = false;
   ForgetBuffer(b);
   DisposeRecordBuffer(b);
   unsaved_ = true;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "calculation/CalculatorPacketTree.h"
+#include "calculation/KeyDigest.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "catalogue/databases/zelvDatabase.h"
 #include "elements/base/ElementFileIds.h"
@@ -144,6 +145,23 @@ bool zelvproCalculatorFil::SameSetEdits(char* r, const SetHeld& n) {
   return std::all_of(n.held.begin(), n.held.end(), [&](const KeptSetEdits& edits) {
     return std::find(line.held.begin(), line.held.end(), edits) != line.held.end();
   });
+}
+
+uint64_t zelvproCalculatorFil::HeldDigest(const SetHeld& held) {
+  // A sum of each entry's digest: the order the units were met in does not count.
+  uint64_t sum = 0;
+  for (const KeptSetEdits& edits : held.held) {
+    const float percent = edits.discount.percent == 0.0f ? 0.0f : edits.discount.percent;  // -0 is 0
+    sum += KeyDigest()
+               .Add(int64_t(edits.article))
+               .Add(edits.text)
+               .Add(int64_t(edits.discount.kept))
+               .Add(edits.discount.amount.Raw())
+               .Add(&percent, sizeof percent)
+               .Add(edits.discount.price.Raw())
+               .Value();
+  }
+  return sum;
 }
 
 bool zelvproCalculatorFil::IsSetMemberOn(char* b, int32_t key) {

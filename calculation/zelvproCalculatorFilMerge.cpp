@@ -212,8 +212,15 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
     PutMoney(*this, n, "discount", DiscountAt(discount, Money(n, kPrice)));
     ppDatafile::SetFieldValue(kDiscountPercent, ppParameter(discount.percent), n);
   };
-  auto heldOnLine = [&] {
+  // A set's line reached here (at `position`) holds what the set's units hold, found by it from now.
+  const bool byEdits = set && setsByEdits_ && !byArticle;
+  const uint64_t editsDigest =
+      byEdits ? KeyDigest().Add(int64_t(AllKeysDigest(n))).Add(int64_t(HeldDigest(held))).Value() : 0;
+  auto heldOnLine = [&](int32_t position) {
     if (set && zelvproElement::AnySetEditsKept()) setHeld_[Long(n, kRecordId)] = held;
+    if (!byEdits) return;
+    std::vector<int32_t>& lines = setLinesByEdits_[editsDigest];
+    lines.insert(std::upper_bound(lines.begin(), lines.end(), position), position);
   };
   // A line no contribution of this rebuild has reached yet (in the scratch buffer) becomes this one,
   // under its own id and in its place (a selection of it stays): it names the finishes and options
@@ -230,7 +237,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
     FinishNewLine(n, BufferRefs(buffer));
     if (!linesOwn) showNew();
     WriteRecordAt(i, buffer);
-    heldOnLine();
+    heldOnLine(i);
     unsaved_ = true;
     added = true;
   };
@@ -283,6 +290,21 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       unsaved_ = true;
       return;
     }
+  } else if (byEdits && !numbered) {
+    // A line of these keys whose units hold the same that like sets reached already; else the line
+    // that listed its units in the build before; else the first free line of its keys.
+    static const std::vector<int32_t> kNone;
+    const auto reached = setLinesByEdits_.find(editsDigest);
+    int32_t i = FirstLine(reached != setLinesByEdits_.end() ? reached->second : kNone, [&](char* r) {
+      return AllKeysEqual(r, n) && ListsElements(r) && SameSetEdits(r, held);
+    });
+    if (i >= 0) {
+      join(i);
+    } else if ((i = LastLineOf(n, nRefs, own, set, byArticle)) >= 0) {
+      take(i);
+    } else if ((i = FirstFreeSetLine(AllKeysDigest(n), n)) >= 0) {
+      take(i);
+    }
   } else if (!numbered && (!byArticle || Long(n, kPriceId) != 0)) {
     auto keysEqual = [&](char* r) {
       return byArticle ? ArticleKeysEqual(r, BufferRefs(r), n, nRefs) : AllKeysEqual(r, n);
@@ -330,8 +352,24 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
   FinishNewLine(n, BufferRefs(buffer));
   showNew();
   InsertRecordAt(-1, buffer);
-  heldOnLine();
+  heldOnLine(GetRecordCount() - 1);
   unsaved_ = true;
+}
+
+int32_t zelvproCalculatorFil::FirstFreeSetLine(uint64_t keys, char* n) {
+  const std::vector<int32_t>& lines = Index().WithAllKeys(keys);
+  int32_t& from = freeFrom_[keys];
+  bool reachedBefore = true;  // every line of these keys before the one read is reached
+  for (auto it = std::lower_bound(lines.begin(), lines.end(), from); it != lines.end(); ++it) {
+    ReadRecordAt(*it, scratch_);
+    if (ListsElements(scratch_)) {
+      if (reachedBefore) from = *it + 1;
+      continue;
+    }
+    reachedBefore = false;
+    if (AllKeysEqual(scratch_, n)) return *it;
+  }
+  return -1;
 }
 
 void zelvproCalculatorFil::KeepLastList(int32_t id, const std::vector<int32_t>& keys) {
