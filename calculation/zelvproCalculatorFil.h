@@ -365,6 +365,9 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // The "elements" list of the line in `b` becomes `keys` (element keys, or unit names in a save).
   void SetElementKeys(char* b, const std::vector<int32_t>& keys);
   zelvproElement* ElementOfKey(int32_t key) const { return refs_.ElementOfKey(key); }
+  // Whether one of the units of `keys` was the first a line of the build before listed (a line it
+  // would take again, see LastLineOf).
+  bool HadLastLine(const std::vector<int32_t>& keys) const;
   // The unit's place in the plan as the rebuild under way met it; -1 for none (no unit, or one the
   // rebuild has not met).
   int32_t PlanPlaceOf(const zelvproElement* element) const {

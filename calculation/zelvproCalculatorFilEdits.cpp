@@ -141,15 +141,17 @@ bool zelvproCalculatorFil::SameSetEdits(char* r, const SetHeld& n) {
   const SetHeld& line = SetHeldOfLine(r);
   // A line of pieces whose units are gone takes any set, as before the units were listed.
   if (!line.units) return true;
-  if (line.held.size() != n.held.size()) return false;
+  // A set of two holdings shows its first unit's: one showing the other's is another line.
+  if (line.held.size() != n.held.size() || !(line.shown == n.shown)) return false;
   return std::all_of(n.held.begin(), n.held.end(), [&](const KeptSetEdits& edits) {
     return std::find(line.held.begin(), line.held.end(), edits) != line.held.end();
   });
 }
 
 uint64_t zelvproCalculatorFil::HeldDigest(const SetHeld& held) {
-  // A sum of each entry's digest: the order the units were met in does not count.
-  uint64_t sum = 0;
+  // A sum of each entry's digest (the order the units were met in does not count), and what the
+  // line shows.
+  uint64_t sum = KeyDigest().Add(held.shown.text).Add(held.shown.discount.amount.Raw()).Value();
   for (const KeptSetEdits& edits : held.held) {
     const float percent = edits.discount.percent == 0.0f ? 0.0f : edits.discount.percent;  // -0 is 0
     sum += KeyDigest()

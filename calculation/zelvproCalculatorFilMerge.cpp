@@ -396,6 +396,19 @@ void zelvproCalculatorFil::ForgetLastListsOf(const zelvproElement* element) {
   lastLinesOf_.erase(lines);
 }
 
+bool zelvproCalculatorFil::HadLastLine(const std::vector<int32_t>& keys) const {
+  for (int32_t key : keys) {
+    const zelvproElement* unit = ElementOfKey(key);
+    const auto lines = unit != nullptr ? lastLinesOf_.find(unit) : lastLinesOf_.end();
+    if (lines == lastLinesOf_.end()) continue;
+    for (int32_t id : lines->second)
+      if (const auto listed = lastListOf_.find(id);
+          listed != lastListOf_.end() && !listed->second.empty() && listed->second.front() == unit)
+        return true;
+  }
+  return false;
+}
+
 int32_t zelvproCalculatorFil::LastLineOf(char* n, const LineRefs& nRefs, bool own, bool set, bool byArticle) {
   if (lastLinesOf_.empty()) return -1;
   std::vector<const zelvproElement*> units;

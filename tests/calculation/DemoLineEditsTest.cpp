@@ -2103,6 +2103,21 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
   PutBack();
   Lines();
   expectTyped("A's and B's units deleted and undone unbuilt");
+  // Both of A's units deleted and undone: back at the plan's end, A's set forms after the others now,
+  // and each line stays with the set it listed; built while A was gone, A's line is a new one.
+  const std::vector<int32_t> typedIds = idsOf({"A", "B", "C", plain});
+  for (bool builtBetween : {false, true}) {
+    SCOPED_TRACE(builtBetween ? "built between" : "undone unbuilt");
+    TakeOut(*units[0]);
+    TakeOut(*units[1]);
+    if (builtBetween) Lines();
+    PutBack();
+    Lines();
+    expectTyped("A's two units deleted and undone");
+    EXPECT_EQ(idsOf({"B", "C", plain}), std::vector<int32_t>(typedIds.begin() + 1, typedIds.end()))
+        << "a set took another set's line";
+    if (!builtBetween) EXPECT_EQ(IdOf(lineShowing("A")), typedIds[0]);
+  }
   // One unit of A and one of B painted Midnight: they make a set of their own; painted back.
   for (size_t k : {0, 2}) units[k]->ApplyColorRecord(ColourNamed("Midnight"), db_.get(), -1);
   Lines();
@@ -2154,41 +2169,55 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
   Lines();
   expectTyped("replaced, saved and opened again");
 
-  // Only a unit that held A and one that held B left of their kind, beside a whole set of A: they
-  // form one set, showing its first unit's (A's, first in the plan); neither's edits are lost, and
-  // it merges with no set whose units hold other edits (the whole A).
-  placed_.clear();
-  calc_->DeleteAllLines();
-  units.clear();
-  placePair();
-  placePair();  // two sets, one line
-  Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"A");
-  Lines();
-  placePair();
-  Type(lineShowing(plain), "ttext", u"B");
-  Lines();
-  TakeOut(*units[3]);
-  TakeOut(*units[5]);
-  Lines();
-  EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 1995.0}, {"A", Zero(), 1995.0}}))
-      << "the mixed set merged with the whole one, or the set's first unit's edits are not shown";
-  EXPECT_DOUBLE_EQ(Total(), 2 * 1995.0) << "a unit of A or B stands alone";
-  // A version that keeps one record per set's keys keeps the last it reads: the mixed set's records
-  // write the group the line shows (A's, one unit) after the other (B's).
-  std::vector<std::pair<std::string, size_t>> records;  // (text, units named)
-  ForEachSavedRecord([&](ppDatafile& stored, const char* b) {
-    if (RecordField(stored, "packet").Long(b) != 0 && RecordField(stored, "unitID").Long(b) == set)
-      records.emplace_back(Vcon::Utf8FromUtf16(RecordField(stored, "ttext").WideText(b)),
-                           RecordField(stored, "elements").Words(b).size());
-  });
-  const auto b = std::find(records.begin(), records.end(), std::pair<std::string, size_t>("B", 1));
-  ASSERT_NE(b, records.end());
-  EXPECT_NE(std::find(b, records.end(), std::pair<std::string, size_t>("A", 1)), records.end())
-      << "the shown group is not written last";
-  PutBack();
-  Lines();
-  EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 3990.0}, {"B", Zero(), 1995.0}}))
-      << "the sets formed again";
+  // Merged by every key, and merged by article (where a set's lines are told apart by their units'
+  // edits alone).
+  for (bool byArticle : {false, true}) {
+    SCOPED_TRACE(byArticle ? "merged by article" : "merged by every key");
+    iApplicationSettings settings;
+    if (byArticle) settings.flags1 |= Calc::kMergeByArticle;
+    iApplicationSettings::Install(&settings);
+    // Only a unit that held A and one that held B left of their kind, beside a whole set of A: they
+    // form one set, showing its first unit's (A's, first in the plan); neither's edits are lost, and
+    // it merges with no set whose units hold other edits (the whole A).
+    placed_.clear();
+    calc_->DeleteAllLines();
+    units.clear();
+    placePair();
+    placePair();  // two sets, one line
+    Type(LineOf(Calc::kCalculationItem, set, 0), "ttext", u"A");
+    Lines();
+    placePair();
+    Type(lineShowing(plain), "ttext", u"B");
+    Lines();
+    TakeOut(*units[3]);
+    TakeOut(*units[5]);
+    Lines();
+    EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 1995.0}, {"A", Zero(), 1995.0}}))
+        << "the mixed set merged with the whole one, or the set's first unit's edits are not shown";
+    EXPECT_DOUBLE_EQ(Total(), 2 * 1995.0) << "a unit of A or B stands alone";
+    // The same list built from nothing (Ctrl+Alt with the rebuild): no line waits for its set.
+    calc_->DeleteAllLines();
+    Lines();
+    EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 1995.0}, {"A", Zero(), 1995.0}}))
+        << "built from nothing";
+    // A version that keeps one record per set's keys keeps the last it reads: the mixed set's records
+    // write the group the line shows (A's, one unit) after the other (B's).
+    std::vector<std::pair<std::string, size_t>> records;  // (text, units named)
+    ForEachSavedRecord([&](ppDatafile& stored, const char* b) {
+      if (RecordField(stored, "packet").Long(b) != 0 && RecordField(stored, "unitID").Long(b) == set)
+        records.emplace_back(Vcon::Utf8FromUtf16(RecordField(stored, "ttext").WideText(b)),
+                             RecordField(stored, "elements").Words(b).size());
+    });
+    const auto b = std::find(records.begin(), records.end(), std::pair<std::string, size_t>("B", 1));
+    ASSERT_NE(b, records.end());
+    EXPECT_NE(std::find(b, records.end(), std::pair<std::string, size_t>("A", 1)), records.end())
+        << "the shown group is not written last";
+    PutBack();
+    Lines();
+    EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 3990.0}, {"B", Zero(), 1995.0}}))
+        << "the sets formed again";
+    iApplicationSettings::Install(nullptr);
+  }
 }
 
 // A set broken when an earlier version saved the plan (its edits kept by the set's keys) keeps them
