@@ -15,8 +15,6 @@ namespace {
 // Bits 0 to 31 of a colour mask stand for colour groups 1 to 32.
 constexpr int32_t kGroupBits = 32;
 
-void RefreshViews() { zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true); }
-
 }  // namespace
 
 zelvproColorTask::zelvproColorTask(int32_t colourId, zelvDatabase* source, zelvproCanvas* canvas)
@@ -100,7 +98,7 @@ void zelvproColorTask::Do() {
   ppTask::Do();
   canvas_->DoCommand(3053, reinterpret_cast<intptr_t>(this));
   iElementHost::Current().MarkDocumentModified();
-  RefreshViews();
+  zelvproElement::RedrawWhereShown();
   // The element panel lists the painted units' finishes: it is built again to show the new one, as
   // Undo and Redo of the plan build it again.
   if (zelvproCanvas* root = canvas_->GetCanvas()) root->RequestUpdate(false);
@@ -117,7 +115,7 @@ void zelvproColorTask::Paint(bool undo) {
     unit->MarkTreeNeedsRedraw();
   }
   iElementHost::Current().MarkDocumentModified();
-  RefreshViews();
+  zelvproElement::RedrawWhereShown();
 }
 
 void zelvproColorTask::Undo() {

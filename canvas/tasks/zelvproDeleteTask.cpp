@@ -21,8 +21,6 @@ bool GoesInFront(const zelvproElement* element) {
   return element->kind == kFrontKind || element->kind == ElementKinds::kRoomSegment;
 }
 
-void RefreshViews() { zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true); }
-
 }  // namespace
 
 zelvproDeleteTask::zelvproDeleteTask(zelvproCanvas* canvas, void* target, const qxViewHolder* selection)
@@ -61,7 +59,7 @@ void zelvproDeleteTask::TakeOut(const Removed& removed, bool redo) {
 void zelvproDeleteTask::Finish(bool undone) {
   iElementHost& host = iElementHost::Current();
   host.MarkDocumentModified();
-  RefreshViews();
+  zelvproElement::RedrawWhereShown();
   canvas_->AfterEdit(this);
   canvas_->ClearTreeMark();
   host.CheckPlanWarnings();

@@ -12,8 +12,6 @@ namespace {
 // Millimetres the paste offset grows by after each paste.
 constexpr float kOffsetStep = 250.0f;
 
-void RefreshViews() { zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true); }
-
 void DeselectChildren(zelvproElement* canvas) {
   if (canvas == nullptr) return;
   ForEachChildElement(*canvas, [](zelvproElement* child) { child->Deselect(false); });
@@ -68,7 +66,7 @@ void zelvproPasteTask::Do() {
       element->Invalidate();
     }
   }
-  if (refresh_) RefreshViews();
+  if (refresh_) zelvproElement::RedrawWhereShown();
   SetPasteOffset(offset + kOffsetStep);
   canvas_->Resnap();
   canvas_->AfterEdit(this);
@@ -89,7 +87,7 @@ void zelvproPasteTask::Undo() {
   canvas_->AfterEdit(this);
   ppTask::Undo();
   iElementHost::Current().MarkDocumentModified();
-  if (refresh_) RefreshViews();
+  if (refresh_) zelvproElement::RedrawWhereShown();
 }
 
 void zelvproPasteTask::Redo() {
@@ -111,5 +109,5 @@ void zelvproPasteTask::Redo() {
   ppTask::Redo();
   canvas_->AfterEdit(this);
   iElementHost::Current().MarkDocumentModified();
-  if (refresh_) RefreshViews();
+  if (refresh_) zelvproElement::RedrawWhereShown();
 }

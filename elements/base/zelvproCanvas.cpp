@@ -32,8 +32,6 @@ bool gUpdateScheduled = false;
 // A press this far under the floor (millimetres) is always a collision.
 constexpr float kLowestHeight = -0.1f;
 
-void RefreshViews() { zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true); }
-
 bool IsViewBarCommand(int32_t command) {
   // 3004 and 3007 are no view bar commands; they go up as every other command.
   return command >= zelvproCanvas::kFirstViewCommand && command <= zelvproCanvas::kLastViewCommand &&
@@ -112,16 +110,16 @@ void zelvproCanvas::DoCommand(int32_t command, intptr_t parameter) {
         task->Do();
       }
       if (iScenePane* pane = host.ScenePane()) pane->SetSceneOutOfDate();
-      RefreshViews();
+      RedrawWhereShown();
       return;
     }
     case kSelectAll:
       SelectAll();
-      RefreshViews();
+      RedrawWhereShown();
       return;
     case kDeselectAll:
       DeselectAll(true);
-      RefreshViews();
+      RedrawWhereShown();
       return;
     case kPostTask:
       if (parameter != 0) Post(reinterpret_cast<ppTask*>(parameter));

@@ -384,6 +384,12 @@ void zelvproElement::InvalidateElement(iScenePane* pane, bool redraw) {
   RedrawPlan();
 }
 
+void zelvproElement::RedrawWhereShown() {
+  iScenePane* pane = iElementHost::Current().ScenePane();
+  if (pane == nullptr) return RedrawPlan();
+  InvalidateElement(pane, true);
+}
+
 void zelvproElement::RedrawPlan() {
   if (gMuted || gPendingRegion == nullptr) return;
   iElementHost& host = iElementHost::Current();

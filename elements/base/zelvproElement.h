@@ -303,6 +303,11 @@ class zelvproElement : public ppView, public iProperty, public iScene, public iU
   // Only the plan's part of that ending: outside the 3D view, the pending region goes to the plan
   // editor, which repaints it; the plan roots and the 3D pane are left as they are.
   static void RedrawPlan();
+  // Ends an edit in whichever view shows: InvalidateElement on the host's 3D pane, so the 3D view
+  // repaints at once (the camera stays as it is) and a plan view its pending region; the plan's part
+  // alone when the host has no 3D pane. Named apart from every member of the element kinds: one of
+  // the same name would hide it in their code, as RedrawPlan hid the file-local helpers.
+  static void RedrawWhereShown();
   // While muted (document loading, numbering) InvalidateElement does nothing.
   static void SetMuted(bool muted);
   static bool IsMuted();

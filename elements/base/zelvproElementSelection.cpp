@@ -42,8 +42,6 @@ void NotifySelectionChanged() {
   if (ppEventHandler* canvas = host.EditorCanvas()) canvas->DoCommand(kSelectionChangedCommand, 0);
 }
 
-void RefreshViews() { zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true); }
-
 // The element kind (canvasType) a view shows: 1 for the two other plan views, 0 for the plan view,
 // -1 for the rest (the 3D view among them).
 int32_t ViewTypeOf(int32_t viewId) {
@@ -75,7 +73,7 @@ void zelvproElement::Select(bool refresh) {
     NotifySelectionChanged();
     if (!IsAltKeyDown())
       if (zelvproCanvas* canvas = GetCanvas()) canvas->ScheduleUpdate();
-    if (refresh) RefreshViews();
+    if (refresh) RedrawWhereShown();
   }
   SetStateBitsTree(kSelectedState);
 }
@@ -86,7 +84,7 @@ void zelvproElement::Deselect(bool refresh) {
     if (refresh) Invalidate();
     ForEachAssociate(associates, [&](zelvproElement* other) { other->Deselect(refresh); });
     NotifySelectionChanged();
-    if (refresh) RefreshViews();
+    if (refresh) RedrawWhereShown();
   }
   ForEachChildElement(*this, [&](zelvproElement* child) { child->Deselect(refresh); });
   ClearStateBitsTree(kSelectedState);
@@ -98,7 +96,7 @@ void zelvproElement::SelectChildrenInRect(const plat::RECT& rect) {
     child->GetScreenPosition(p);
     if (InBox(p.x, p.y, rect.left, rect.top, rect.right, rect.bottom)) child->Select(true);
   });
-  RefreshViews();
+  RedrawWhereShown();
 }
 
 // ---- Hit tests.
@@ -174,7 +172,7 @@ bool zelvproElement::HandleClick(int32_t x, int32_t y) {
     }
     if (selectionChanged) Invalidate();
   }
-  RefreshViews();
+  RedrawWhereShown();
   return true;
 }
 

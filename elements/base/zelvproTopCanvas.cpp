@@ -102,8 +102,6 @@ bool IsPlanType(int32_t type) {
   }
 }
 
-void RefreshViews() { zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true); }
-
 void SetWaitCursor() { plat::SetCursor(plat::LoadCursorA(nullptr, plat::MAKEINTRESOURCEA(plat::IDC_WAIT))); }
 
 // A unit built from its record may apply its catalogue unit again and so make its interior parts
@@ -153,7 +151,7 @@ void zelvproTopCanvas::DoCommand(int32_t command, intptr_t parameter) {
     main->transparent_ = false;
   host.CheckMenuItem(kTransparentCommand, main->transparent_);
   Invalidate();
-  RefreshViews();
+  RedrawWhereShown();
 }
 
 void zelvproTopCanvas::Draw(ppDC& dc) {
@@ -321,7 +319,7 @@ void zelvproTopCanvas::LoadPlan(ppDatafile& modules) {
 void zelvproTopCanvas::LoadDocumentModules(int32_t flag) {
   const bool withUndo = flag != 0;
   DeselectAll(withUndo);
-  if (withUndo) RefreshViews();
+  if (withUndo) RedrawWhereShown();
   iElementHost& host = iElementHost::Current();
   ppDatafile* modules = host.CopyDatafile(this);
   if (modules == nullptr) return;
@@ -379,7 +377,7 @@ void zelvproTopCanvas::LoadDocumentModules(int32_t flag) {
   }
   if (withUndo) ScheduleUpdate();
   if (head != nullptr) head->Resnap();
-  if (withUndo) RefreshViews();
+  if (withUndo) RedrawWhereShown();
   // The copy table now holds the pasted elements under new ids: a further paste starts from them.
   SaveSelection();
 }
@@ -402,7 +400,7 @@ void zelvproTopCanvas::AfterEdit(ppTask* /*task*/) {
 void zelvproTopCanvas::RefreshAll() {
   SetWaitCursor();
   InvalidateTree();
-  RefreshViews();
+  RedrawWhereShown();
   if (plat::HWND window = iElementHost::Current().DocumentWindow()) new qxWorktopSweeper(window);
 }
 

@@ -130,11 +130,6 @@ ppParameter LengthText(float millimetres) {
 
 float ppVector3::*const kAxes[3] = {&ppVector3::x, &ppVector3::y, &ppVector3::z};
 
-// Ends an edit in whichever view shows: the plan's pending region in the plan views, the 3D pane
-// repainted in the 3D view. Not named RedrawPlan: in the element's members that name is
-// zelvproElement::RedrawPlan, which leaves the 3D pane alone.
-void RefreshViews() { zelvproElement::InvalidateElement(iElementHost::Current().ScenePane(), true); }
-
 }  // namespace
 
 // ---- Names and indexes.
@@ -355,7 +350,7 @@ void zelvproTopViewElement::SetFixedValue(int32_t index, const ppParameter& valu
       // The number goes to SetAngle as it is (radians), though reading gives degrees.
       SetAngle(value.ToFloat());
       InvalidateTree();
-      RedrawPlan();
+      RedrawWhereShown();
       break;
     case kColor:
       SetGroupColor(-1, value.ToLong());
@@ -457,7 +452,7 @@ void zelvproTopViewElement::SetDimension(int32_t index, const ppParameter& value
   sizeChanged = 1;
   configurationChanged = 1;
   WriteToChildren(index, value);
-  RedrawPlan();
+  RedrawWhereShown();
   Invalidate();
 }
 
@@ -470,7 +465,7 @@ void zelvproTopViewElement::SetUnitId(const ppParameter& value) {
   if (zelvproCanvas* canvas = GetCanvas()) canvas->Resnap();
   InvalidateTree();
   resnapped = 1;
-  RedrawPlan();
+  RedrawWhereShown();
 }
 
 void zelvproTopViewElement::SetTagValue(int32_t index, const ppParameter& value) {
@@ -490,7 +485,7 @@ void zelvproTopViewElement::SetDepthId(const ppParameter& value) {
   Invalidate();
   SetLinkedRecord(depth);
   InvalidateTree();
-  RedrawPlan();
+  RedrawWhereShown();
   if (zelvproCanvas* canvas = GetCanvas()) {
     ElementList self{this};
     canvas->ResnapList(self);
@@ -537,7 +532,7 @@ void zelvproTopViewElement::WriteToChildren(int32_t index, const ppParameter& va
 void zelvproTopViewElement::RedrawAndUpdate() {
   // A colour or option written in the 3D view (its Undo and Redo too) is drawn there at once, as a
   // paint there is.
-  RefreshViews();
+  RedrawWhereShown();
   if (zelvproCanvas* canvas = GetCanvas()) canvas->ScheduleUpdate();
 }
 
@@ -617,7 +612,7 @@ void zelvproTopViewElement::AfterPropertyChange() {
   if (resnapped == 0) {
     Resnap();
     RunConfigurationPass();
-    RedrawPlan();
+    RedrawWhereShown();
     // The panel's size line is written when the panel is built: a selected element shows its new
     // size once the panel is built again, after the keys that typed it are handled.
     if (resized && selected != 0) {

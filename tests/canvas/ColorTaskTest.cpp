@@ -1,10 +1,12 @@
 // The colour task started from a colour item of the element palette on the headless desktop: which
 // units a release paints, Undo and Redo of each unit's own colour, the catalogue's last used colours
-// per colour group, and the cursor while dragging. Beside it the element panel's Colors tab, whose
-// finish is a property write on the same history, seen in the plan's price list.
+// per colour group, and the cursor while dragging. Beside it the element panel's writes (a finish in
+// its Colors tab, a width in its Element tab), property writes on the same history, seen in the
+// plan's price list and in the views' repaints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -207,9 +209,11 @@ class ColoursTabLinesTest : public ColorTaskTest {
     hobs_.push_back(hob);
     return hob;
   }
-  // Picks `colour` in the Colors tab's handle row for `selected`: the row's target is the selection
-  // chain the plan's update shows the panel of, and the pick is written as the row's selector writes.
-  void ChooseHandle(std::initializer_list<zelvproElement*> selected, int32_t colour) {
+  // Writes `value` to `property` in the element panel of `selected`: the panel's target is the
+  // selection chain the plan's update shows the panel of, and the value is written as its fields and
+  // selectors write.
+  void WriteInPanel(const std::vector<zelvproElement*>& selected, const char* property,
+                    const ppParameter& value) {
     for (zelvproElement* unit : PlanUnits()) unit->Deselect(false);
     for (zelvproElement* hob : hobs_) hob->Deselect(false);
     for (zelvproElement* unit : selected) unit->Select(false);
@@ -217,11 +221,15 @@ class ColoursTabLinesTest : public ColorTaskTest {
     ASSERT_NE(chain, nullptr);
     chain->Activate();
     ASSERT_EQ(chain->CountChain(), int32_t(selected.size()));
-    ppPropertySelectorQuery pick(chain, ("Color" + std::to_string(handleGroup_)).c_str(), nullptr, "", "", "",
-                                 "");
-    ASSERT_NE(pick.Binding().Index(), iProperty::kNoProperty);
-    pick.SetValue(ppDatafile::DbIdValue(colour, db_->Identifier()), true);
+    ppPropertySelectorQuery field(chain, property, nullptr, "", "", "", "");
+    ASSERT_NE(field.Binding().Index(), iProperty::kNoProperty);
+    field.SetValue(value, true);
     plat::HeadlessDriver::RunUntilIdle();
+  }
+  // Picks `colour` in the Colors tab's handle row for `selected`.
+  void ChooseHandle(const std::vector<zelvproElement*>& selected, int32_t colour) {
+    WriteInPanel(selected, ("Color" + std::to_string(handleGroup_)).c_str(),
+                 ppDatafile::DbIdValue(colour, db_->Identifier()));
   }
   // The hob lines of the list the plan makes, built as the plan builds it: the pieces of each and the
   // finish its handle row names ("Handle: 104 Graphite" names Graphite), in order.
@@ -320,6 +328,40 @@ TEST_F(ColoursTabLinesTest, AHandleChosenInThe3DViewRepaintsThePaneForTheChoiceI
     EXPECT_EQ(written->needsRedraw, 1) << "redone";
   }
   canvasHost_.viewId = iElementHost::kPlanViewC;
+}
+
+// A width typed in the element panel is drawn in whichever view shows, as a colour chosen there is.
+// In the 3D view the write, its Undo and its Redo each repaint the pane at once, the worktop's body at
+// the width then; so for the worktop alone and for a selection the panel writes through to each
+// unit. In the plan view the plan repaints the worktop and the 3D pane is left alone.
+TEST_F(ColoursTabLinesTest, AWidthTypedInThe3DViewRepaintsThePaneForTheWriteItsUndoAndItsRedo) {
+  zelvproElement* worktop = PlaceUnit("WT", 100, 250);  // the custom worktop, 1000 mm wide
+  ASSERT_NE(worktop, nullptr);
+  const auto width = [&] { return 2 * worktop->GetBounds(0, 0xC0).half.x; };  // millimetres
+  ASSERT_NEAR(width(), 1000.0f, 0.5f);
+  const ppParameter typed(Vcon::WString(u"600"));
+  worktop->lastClickTime = a_->lastClickTime + 1;  // clicked last: the panel shows its Width
+  canvasHost_.viewId = iElementHost::k3DView;
+  for (const std::vector<zelvproElement*>& selection : {std::vector{worktop}, std::vector{a_, worktop}}) {
+    SCOPED_TRACE(selection.size() == 1 ? "the worktop" : "the worktop and a unit");
+    const auto expectRepainted = [&](const char* step, float millimetres, const std::function<void()>& edit) {
+      const int32_t repaints = scene_.invalidations;
+      edit();
+      EXPECT_GT(scene_.invalidations, repaints) << step;
+      EXPECT_NEAR(width(), millimetres, 0.5f) << step;
+    };
+    expectRepainted("typed", 600.0f, [&] { WriteInPanel(selection, "XDim", typed); });
+    expectRepainted("undone", 1000.0f, [&] { canvas_->Undo(); });
+    expectRepainted("redone", 600.0f, [&] { canvas_->Redo(); });
+    canvas_->Undo();
+  }
+  canvasHost_.viewId = iElementHost::kPlanViewC;
+  const int32_t repaints = scene_.invalidations;
+  canvasHost_.editorRegions.clear();
+  WriteInPanel({worktop}, "XDim", typed);
+  EXPECT_NEAR(width(), 600.0f, 0.5f);
+  EXPECT_FALSE(canvasHost_.editorRegions.empty()) << "the plan repainted";
+  EXPECT_EQ(scene_.invalidations, repaints) << "the 3D pane left alone";
 }
 
 }  // namespace
