@@ -444,6 +444,10 @@ class zelvproTopViewElement : public zelvproElement, public iPropertyUndoExtras 
   void BuildPartTable(const Bytes& units);
 
  protected:
+  // True when `other` shows another finish than this element in a colour group that this element or
+  // one of its parts takes (`zelvproElement::CollectBitMask` with its children); groups nothing of it
+  // takes are not compared.
+  bool ShowsOtherFinish(zelvproElement* other);
   // One child per "subItems" entry (32 bytes: top-view id, flags, x, y, z, a word, angle), placed
   // relative to this element and marked as made by it; an entry that would make this element again
   // is skipped.

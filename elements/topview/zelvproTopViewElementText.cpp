@@ -115,17 +115,22 @@ bool zelvproTopViewElement::DiffersFromRecord(zelvproElement* other) {
   const bool extended = database != nullptr && (SettingsLong(*database, "useExtendedColorSystem") & 0x1) != 0;
   if (!extended || colours.empty()) {
     if (colorRecordId != that->colorRecordId) return true;
-  } else {
-    const uint32_t mask = CollectBitMask(true);
-    for (size_t i = 0; i < colours.size() && i < 32; ++i) {
-      if ((mask & (uint32_t{1} << i)) != 0 && colours[i] != that->GetColorRecordId(int32_t(i + 1)))
-        return true;
-    }
+  } else if (ShowsOtherFinish(that)) {
+    return true;
   }
   if (database != nullptr && SettingsLong(*database, "useDepthInPricing") != 0 &&
       (linkedRecord != 0 || that->linkedRecord != 0) && linkedRecord != that->linkedRecord)
     return true;
   return auxWordA != that->auxWordA || auxAmountB != that->auxAmountB;
+}
+
+bool zelvproTopViewElement::ShowsOtherFinish(zelvproElement* other) {
+  const uint32_t mask = CollectBitMask(true);
+  for (size_t i = 0; i < colours.size() && i < 32; ++i) {
+    if ((mask & (uint32_t{1} << i)) != 0 && colours[i] != other->GetColorRecordId(int32_t(i + 1)))
+      return true;
+  }
+  return false;
 }
 
 void zelvproTopViewElement::CheckSubUnits(bool withPositions) {

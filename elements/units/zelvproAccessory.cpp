@@ -76,7 +76,12 @@ bool zelvproAccessory::DiffersFromRecord(zelvproElement* other) {
   if (SeparateLine()) return true;
   if (other == nullptr) return true;
   if (other->ResolveAccessId() != ResolveAccessId()) return true;
-  return other->auxWordA != auxWordA || other->auxAmountB != auxAmountB;
+  if (other->auxWordA != auxWordA || other->auxAmountB != auxAmountB) return true;
+  // Its colour record is the one of its colour position, a group its parts need not take (a hob's
+  // unit names the front, its glass takes the handle group): that record stays what it was whatever
+  // is painted on the hob, so two of them holding the same record may show different finishes. Such
+  // two are two lines, or the line of the one would name the other's finish.
+  return ShowsOtherFinish(other);
 }
 
 void zelvproAccessory::PlaceIn(zelvproElement& host, const ppVector3* planPoint) {

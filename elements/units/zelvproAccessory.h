@@ -29,7 +29,8 @@ class zelvproAccessory : public zelvproTopViewElement {
   void WriteRecord(ppDatafile& record, bool renumber, int32_t parentNumber) override;
   // An accessory never widens a 2D extent.
   void ExtendBounds2D(ppVector2& /*min*/, ppVector2& /*max*/) override {}
-  // Differs by unit (resolved access id) or by the second price pair; colours are not compared.
+  // Differs by unit (resolved access id), by the second price pair, or by the finish shown in a colour
+  // group it or its parts take; the colour record alone is not compared (it keys the line already).
   bool DiffersFromRecord(zelvproElement* other) override;
 
   // Sets the place in `host` that the accessory takes when it is put there (before or after it is

@@ -209,14 +209,42 @@ class ColoursTabLinesTest : public ColorTaskTest {
     hobs_.push_back(hob);
     return hob;
   }
+  static zelvproElement* HostOf(zelvproElement* hob) {
+    return dynamic_cast<zelvproElement*>(hob->GetSupervisor());
+  }
+  // Two hobs in base units 60 standing side by side, the right unit linked to the left at their sides
+  // as its drop links it: (left hob, right hob), null when not made.
+  std::pair<zelvproElement*, zelvproElement*> PlaceHobsSideBySide() {
+    zelvproElement* left = PlaceHob(100);
+    if (left == nullptr) return {};
+    plat::RECT unit{};
+    HostOf(left)->NewFrameRegion()->GetBounds(&unit);
+    zelvproElement* right = PlaceHob(100 + unit.right - unit.left);
+    if (right == nullptr) return {};
+    HostOf(right)->Resnap();
+    return {left, right};
+  }
+  void SelectOnly(const std::vector<zelvproElement*>& selected) {
+    for (zelvproElement* unit : PlanUnits()) unit->Deselect(false);
+    for (zelvproElement* hob : hobs_) hob->Deselect(false);
+    for (zelvproElement* unit : selected) unit->Select(false);
+  }
+  // The finish `colour` pulled from the element palette's strip onto `to` (window pixels), as a
+  // colour item of the strip starts its task.
+  void DragFinish(int32_t colour, plat::POINT to) {
+    const plat::POINT from = CellCentre(palettetest::kGraphite);
+    factory_.StartWithElement(factory_.NewColorTask(colour, db_, canvas_.get()), from.x, from.y, nullptr);
+    plat::LayerClock::Advance(1000);
+    MoveTo(plat::POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+    MoveTo(to);
+    Up(to);
+  }
   // Writes `value` to `property` in the element panel of `selected`: the panel's target is the
   // selection chain the plan's update shows the panel of, and the value is written as its fields and
   // selectors write.
   void WriteInPanel(const std::vector<zelvproElement*>& selected, const char* property,
                     const ppParameter& value) {
-    for (zelvproElement* unit : PlanUnits()) unit->Deselect(false);
-    for (zelvproElement* hob : hobs_) hob->Deselect(false);
-    for (zelvproElement* unit : selected) unit->Select(false);
+    SelectOnly(selected);
     qxViewHolder* chain = canvas_->CollectSelection(nullptr, false);
     ASSERT_NE(chain, nullptr);
     chain->Activate();
@@ -362,6 +390,80 @@ TEST_F(ColoursTabLinesTest, AWidthTypedInThe3DViewRepaintsThePaneForTheWriteItsU
   EXPECT_NEAR(width(), 600.0f, 0.5f);
   EXPECT_FALSE(canvasHost_.editorRegions.empty()) << "the plan repainted";
   EXPECT_EQ(scene_.invalidations, repaints) << "the 3D pane left alone";
+}
+
+// A base unit's Delete unlinks it from its neighbour, and each unit then gives its parts its finishes
+// again: from then on both hobs hold the colour record of the front, a group no part of a hob takes,
+// so that record no longer tells their finishes apart. After the right unit's Delete and Undo, and
+// after Delete, Undo, Redo, Undo, the Midnight finish dropped on that unit still gives its hob a line
+// of its own naming Midnight beside the other's Graphite, a handle chosen on that hob in its Colors
+// tab moves it between the lines, and taking all of it back joins the hobs again.
+TEST_F(ColoursTabLinesTest, AfterItsUnitsDeleteAndUndoAHobsLineFollowsItsFinish) {
+  ASSERT_NE(midnight_, 0);
+  ASSERT_NE(handleGroup_, 0);
+  const auto [left, right] = PlaceHobsSideBySide();
+  ASSERT_TRUE(left && right);
+  zelvproElement* host = HostOf(right);
+  const HobLines together{{2.0, "Graphite"}}, split{{1.0, "Graphite"}, {1.0, "Midnight"}};
+  ASSERT_EQ(Hobs(), together);
+  for (const bool redone : {false, true}) {
+    SCOPED_TRACE(redone ? "Delete, Undo, Redo, Undo" : "Delete, Undo");
+    SelectOnly({host});
+    canvas_->DoCommand(zelvproCanvas::kDelete, 0);
+    EXPECT_EQ(Hobs(), (HobLines{{1.0, "Graphite"}})) << "deleted";
+    canvas_->Undo();
+    if (redone) {
+      canvas_->Redo();
+      EXPECT_EQ(Hobs(), (HobLines{{1.0, "Graphite"}})) << "redone";
+      canvas_->Undo();
+    }
+    ASSERT_EQ(HostOf(right), host);
+    EXPECT_EQ(Hobs(), together) << "undone";
+
+    SelectOnly({});
+    DragFinish(midnight_, Over(host));
+    EXPECT_EQ(right->GetColorRecordId(handleGroup_), midnight_);
+    EXPECT_EQ(left->GetColorRecordId(handleGroup_), added_.graphite);
+    EXPECT_EQ(Hobs(), split) << "Midnight on the unit";
+    ChooseHandle({right}, added_.graphite);
+    EXPECT_EQ(Hobs(), together) << "Graphite chosen on the hob";
+    ChooseHandle({right}, midnight_);
+    EXPECT_EQ(Hobs(), split) << "Midnight chosen on the hob";
+    for (int32_t step = 0; step < 3; ++step) canvas_->Undo();
+    EXPECT_EQ(right->GetColorRecordId(handleGroup_), added_.graphite);
+    EXPECT_EQ(Hobs(), together) << "all taken back";
+  }
+}
+
+// A handle chosen in the Colors tab of the base unit 60 itself reaches its hob: the hob's line follows
+// the choice, its Undo (which gives the hob its own colour record back too) and its Redo, on hobs as
+// they were placed and after the unit's Delete and Undo.
+TEST_F(ColoursTabLinesTest, AHandleChosenForTheBaseUnitGivesItsHobTheLineOfItsFinish) {
+  ASSERT_NE(midnight_, 0);
+  ASSERT_NE(handleGroup_, 0);
+  const auto [left, right] = PlaceHobsSideBySide();
+  ASSERT_TRUE(left && right);
+  zelvproElement* host = HostOf(right);
+  const HobLines together{{2.0, "Graphite"}}, split{{1.0, "Graphite"}, {1.0, "Midnight"}};
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "after the unit's Delete and Undo" : "as placed");
+    if (deleted) {
+      SelectOnly({host});
+      canvas_->DoCommand(zelvproCanvas::kDelete, 0);
+      canvas_->Undo();
+      ASSERT_EQ(HostOf(right), host);
+    }
+    ASSERT_EQ(Hobs(), together);
+    ChooseHandle({host}, midnight_);
+    EXPECT_EQ(right->GetColorRecordId(handleGroup_), midnight_) << "chosen";
+    EXPECT_EQ(Hobs(), split) << "chosen";
+    canvas_->Undo();
+    EXPECT_EQ(Hobs(), together) << "undone";
+    canvas_->Redo();
+    EXPECT_EQ(Hobs(), split) << "redone";
+    canvas_->Undo();
+    EXPECT_EQ(Hobs(), together) << "undone after the redo";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Accessories: invisible to plan hits and frames, following their host's tag and linked record, and
-// compared without their colours.
+// compared without their colour record (the finishes of the groups their parts take are compared; the
+// plan's hob tests in tests/canvas/ColorTaskTest.cpp show that on the price list).
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -62,6 +63,7 @@ TEST_F(AccessoryTest, SavesType10) {
   EXPECT_EQ(RecordField(module, "type").Long(module.GetRecordBuffer()), 10);
 }
 
+// Their colour records alone: a record keys the price line already.
 TEST_F(AccessoryTest, ColoursDoNotMakeTwoAccessoriesDiffer) {
   const int32_t record = BoxRecord(10, 50, 50);
   std::unique_ptr<zelvproElement> a(Make(*db_, record)), b(Make(*db_, record));
