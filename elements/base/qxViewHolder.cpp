@@ -9,6 +9,7 @@
 #include "foundation/Geometry3D.h"
 #include "foundation/OwnedHandle.h"
 #include "foundation/ppVector2.h"
+#include "framework/ppTask.h"
 #include "platform/ResetList.h"
 
 namespace {
@@ -133,17 +134,43 @@ void qxViewHolder::EndChange() {
 }
 
 std::function<void()> qxViewHolder::KeepBeforeWrite(int32_t index, ppTask& task) {
-  // Walked as SetValue passes the write down, each holder mapping the index for the next.
-  std::vector<std::function<void()>> calls;
+  // The Undo writes back the value read before the write, the head's, to every element of the chain:
+  // each element keeps its own value too and gets it back after that, then what its write changed
+  // beyond the value. Walked as SetValue passes the write down, each holder mapping the index for the
+  // next. The value goes back by name: a colour's or an option's index may move with the write.
+  struct Kept {
+    zelvproElement* element;
+    Vcon::String name;  // empty when the element has no property of the index
+    ppParameter value;
+    std::function<void()> beyond;
+  };
+  std::vector<Kept> kept;
   int32_t at = index;
   for (qxViewHolder* h = this; h != nullptr && at >= 0; h = h->next_) {
+    Kept own{h->element_, {}, {}, {}};
+    h->element_->GetPropertyName(own.name, at);
+    if (!own.name.empty()) own.value = h->element_->GetValueAt(at);
     if (auto* extras = dynamic_cast<iPropertyUndoExtras*>(h->element_))
-      if (std::function<void()> call = extras->KeepBeforeWrite(at, task)) calls.push_back(std::move(call));
+      own.beyond = extras->KeepBeforeWrite(at, task);
+    if (!own.name.empty() || own.beyond) {
+      task.Keep(h->element_);  // the Undo reaches it: one destroyed first takes the step off its history
+      kept.push_back(std::move(own));
+    }
     at = h->Mapped(at);
   }
-  if (calls.empty()) return {};
-  return [calls = std::move(calls)] {
-    for (const std::function<void()>& call : calls) call();
+  if (kept.empty()) return {};
+  return [kept = std::move(kept)] {
+    for (const Kept& own : kept) {
+      const int32_t now = own.name.empty() ? kNoProperty : own.element->IndexOf(own.name);
+      if (now != kNoProperty) {
+        // Only an element the head's value changed is written again (the head never is); values
+        // that do not compare (none, pictures) are left as they are.
+        const ppParameter value = own.element->GetValueAt(now);
+        if (value.Type() != own.value.Type() || value != own.value)
+          own.element->SetValueAt(now, own.value, true);
+      }
+      if (own.beyond) own.beyond();
+    }
   };
 }
 

@@ -40,7 +40,8 @@ class qxViewHolder : public iProperty, public iUndoer, public iViewHolder, publi
   // kBeginEdit and kEndEdit open and close a batch; other indexes are set on every element.
   void SetValue(int32_t index, const ppParameter& value) override;
   void EndChange() override;
-  // What each element of the chain keeps before a write of the index it is written under.
+  // What each element of the chain keeps before a write of the index it is written under: its own
+  // value, which the Undo gives it back after writing the head's to all, and its own extras.
   std::function<void()> KeepBeforeWrite(int32_t index, ppTask& task) override;
 
   // The undo history of the element's canvas.

@@ -361,33 +361,49 @@ TEST_F(ColoursTabLinesTest, AHandleChosenInThe3DViewRepaintsThePaneForTheChoiceI
 // A width typed in the element panel is drawn in whichever view shows, as a colour chosen there is.
 // In the 3D view the write, its Undo and its Redo each repaint the pane at once, the worktop's body at
 // the width then; so for the worktop alone and for a selection the panel writes through to each
-// unit. In the plan view the plan repaints the worktop and the 3D pane is left alone.
+// unit. The Undo of a selection's write gives each worktop its own width back, whichever unit the
+// panel shows (another worktop, a base unit not made to measure), and the Redo the typed one again.
+// In the plan view the plan repaints the worktop and the 3D pane is left alone.
 TEST_F(ColoursTabLinesTest, AWidthTypedInThe3DViewRepaintsThePaneForTheWriteItsUndoAndItsRedo) {
   zelvproElement* worktop = PlaceUnit("WT", 100, 250);  // the custom worktop, 1000 mm wide
-  ASSERT_NE(worktop, nullptr);
-  const auto width = [&] { return 2 * worktop->GetBounds(0, 0xC0).half.x; };  // millimetres
-  ASSERT_NEAR(width(), 1000.0f, 0.5f);
+  zelvproElement* narrow = PlaceUnit("WT", 100, 400);
+  ASSERT_TRUE(worktop && narrow);
+  narrow->SetValueByName("XDim", ppParameter(Vcon::WString(u"800")), true);
+  const std::map<zelvproElement*, float> own{{worktop, 1000.0f}, {narrow, 800.0f}};  // millimetres
+  const auto width = [](zelvproElement* unit) { return 2 * unit->GetBounds(0, 0xC0).half.x; };
+  for (const auto& [unit, millimetres] : own) ASSERT_NEAR(width(unit), millimetres, 0.5f);
   const ppParameter typed(Vcon::WString(u"600"));
-  worktop->lastClickTime = a_->lastClickTime + 1;  // clicked last: the panel shows its Width
+  // Clicked last of what is selected with it: the worktop (the panel shows its Width), and the base
+  // unit 30 before the narrow worktop.
+  worktop->lastClickTime = a_->lastClickTime + 1;
+  narrow->lastClickTime = a_->lastClickTime - 1;
   canvasHost_.viewId = iElementHost::k3DView;
-  for (const std::vector<zelvproElement*>& selection : {std::vector{worktop}, std::vector{a_, worktop}}) {
-    SCOPED_TRACE(selection.size() == 1 ? "the worktop" : "the worktop and a unit");
-    const auto expectRepainted = [&](const char* step, float millimetres, const std::function<void()>& edit) {
+  const std::pair<const char*, std::vector<zelvproElement*>> selections[] = {
+      {"the worktop", {worktop}},
+      {"the worktop and a unit", {a_, worktop}},
+      {"two worktops", {narrow, worktop}},
+      {"a worktop and the unit shown", {narrow, a_}}};
+  for (const auto& [name, chosen] : selections) {
+    SCOPED_TRACE(name);
+    const std::vector<zelvproElement*>& selection = chosen;
+    const auto expectRepainted = [&](const char* step, bool typedWidth, const std::function<void()>& edit) {
       const int32_t repaints = scene_.invalidations;
       edit();
       EXPECT_GT(scene_.invalidations, repaints) << step;
-      EXPECT_NEAR(width(), millimetres, 0.5f) << step;
+      for (const auto& [unit, millimetres] : own)
+        if (std::count(selection.begin(), selection.end(), unit) != 0)
+          EXPECT_NEAR(width(unit), typedWidth ? 600.0f : millimetres, 0.5f) << step;
     };
-    expectRepainted("typed", 600.0f, [&] { WriteInPanel(selection, "XDim", typed); });
-    expectRepainted("undone", 1000.0f, [&] { canvas_->Undo(); });
-    expectRepainted("redone", 600.0f, [&] { canvas_->Redo(); });
+    expectRepainted("typed", true, [&] { WriteInPanel(selection, "XDim", typed); });
+    expectRepainted("undone", false, [&] { canvas_->Undo(); });
+    expectRepainted("redone", true, [&] { canvas_->Redo(); });
     canvas_->Undo();
   }
   canvasHost_.viewId = iElementHost::kPlanViewC;
   const int32_t repaints = scene_.invalidations;
   canvasHost_.editorRegions.clear();
   WriteInPanel({worktop}, "XDim", typed);
-  EXPECT_NEAR(width(), 600.0f, 0.5f);
+  EXPECT_NEAR(width(worktop), 600.0f, 0.5f);
   EXPECT_FALSE(canvasHost_.editorRegions.empty()) << "the plan repainted";
   EXPECT_EQ(scene_.invalidations, repaints) << "the 3D pane left alone";
 }
