@@ -155,6 +155,10 @@ class Texts : public iTextSource {
   }
 };
 
+// The calculation view's canvas in a window of 1024 by 768 under a window manager, below the
+// configurator of the stand-in window.
+constexpr plat::RECT k1024By768Canvas{0, 430, 825, 965};
+
 class PriceListPaneTest : public calctest::CalculationTest {
  protected:
   void SetUp() override {
@@ -988,6 +992,43 @@ TEST_F(PriceListPaneTest, TheListScrollsToItsLastLineByItsBarAndItsSelectionKeys
   Press(plat::VK_DOWN);
   Press(plat::VK_DOWN);
   EXPECT_EQ(pane.SelectedLine(), from + 2);
+}
+
+// At 1024 by 768, under a window manager, the calculation view's canvas is 825 by 535 pixels: below
+// its captions the pane shows five rows of 96 pixels, no more. A new plan less its Drawer unit lists six
+// lines (the Kitchen heading, two units, the subtotal, a blank line and the Total), one with a VAT line
+// seven: the bar's lower arrow and the Down key each show the Total whole.
+TEST_F(PriceListPaneTest, AQuoteLongerThanThePaneShowsItsTotalAt1024By768) {
+  Pane& pane = MakeCanvas(k1024By768Canvas);
+  window_->SetTarget(canvas_);
+  plat::RECT list, bar;
+  pane.GetListRect(&list);
+  ASSERT_EQ(list.bottom - list.top, 5 * 96);
+  plat::GetWindowRect(pane.VerticalBar()->Control(), &bar);
+  for (const bool vat : {false, true}) {
+    pane.Clear();
+    std::vector<int32_t> types{Line::kTagHeading,  Line::kCalculationItem, Line::kCalculationItem,
+                               Line::kTagSubtotal, Line::kEmptyLine,       Line::kTotalLine};
+    if (vat) types.insert(types.end() - 1, Line::kVatLine);
+    for (const int32_t type : types) Put(type, 0);
+    pane.Activate();
+    const int32_t total = int32_t(types.size()) - 1;
+    const auto totalShown = [&] {
+      plat::RECT r;
+      pane.GetLineRect(total, &r);
+      return r.top >= list.top && r.bottom <= list.bottom;
+    };
+    EXPECT_FALSE(totalShown()) << vat;
+    for (int32_t i = 0; i < 3; ++i) {  // the lower arrow
+      plat::Desktop::MouseButton(plat::VK_LBUTTON, true, {bar.left + 8, bar.bottom - 4});
+      plat::Desktop::MouseButton(plat::VK_LBUTTON, false, {bar.left + 8, bar.bottom - 4});
+      plat::HeadlessDriver::RunUntilIdle();
+    }
+    EXPECT_TRUE(totalShown()) << "the arrow, " << vat;
+    pane.ScrollBy(0, -10);
+    for (int32_t i = 0; i < 10 && pane.SelectedLine() != total; ++i) Press(plat::VK_DOWN);
+    EXPECT_TRUE(totalShown()) << "the Down key, " << vat;
+  }
 }
 
 TEST_F(PriceListPaneTest, UpdateCalculationSelectsTheLineAgainByItsIdAtOnce) {
