@@ -34,6 +34,7 @@
 #include "catalogue/records/zelvproTopViewFil.h"
 #include "catalogue/records/zelvproUnitFil.h"
 #include "catalogue/records/zelvproDocFil.h"
+#include "controls/ControlsDrawing.h"
 #include "controls/DisplayListLayout.h"
 #include "controls/ppConfigPanel.h"
 #include "controls/ppConfigTab.h"
@@ -618,6 +619,28 @@ TEST_F(ColumnFileTest, TheBuiltInColumnsDrawNoMeasuresAndTheirHeaders) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->x, cell.left + 2);
   EXPECT_EQ(text->y, cell.top + 3);
+}
+
+// At 1024 by 768 the demo's twelve columns are narrower than some of their captions, which as
+// right-aligned texts would start left of their columns and show only their ends ("rcent (%)" on
+// screen). Read by the drawn extents (a right-aligned text ends at its cell's right edge), every caption
+// starts inside its column, at the inset, and one too wide runs on to be cut at the column's right edge.
+TEST_F(ColumnFileTest, CaptionsWiderThanTheirColumnsStartInThemAt1024By768) {
+  std::ifstream columns(std::string(PLANNER_SOURCE_DIR) + "/data/demo/files/calcDisplayList.txt");
+  Write(std::string((std::istreambuf_iterator<char>(columns)), {}));
+  Pane& pane = MakeCanvas(k1024By768Canvas);
+  const auto log = Paint();
+  int32_t wide = 0;
+  for (const plat::TextLogRecord& caption : log) {
+    plat::RECT c{};
+    for (int32_t i = 0; i < pane.ColumnCount() && c.right <= caption.x; ++i) pane.GetCellRect(i, -1, &c);
+    if (caption.y != c.top) continue;  // a row's text
+    const int32_t width = controls::MeasureDefaultText(Vcon::WString(caption.text), 400, 20);
+    wide += width > c.right - c.left - Pane::kHeaderInset ? 1 : 0;
+    const int32_t from = (caption.format & plat::DT_RIGHT) != 0 ? c.right - width : caption.x;
+    EXPECT_GE(from, c.left + Pane::kHeaderInset) << Vcon::WString(caption.text).Narrow().c_str();
+  }
+  EXPECT_GE(wide, 2) << "the captions fit their columns: the case is gone";
 }
 
 // ---- Adding and deleting lines.
