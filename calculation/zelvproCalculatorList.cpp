@@ -8,6 +8,7 @@
 #include "calculation/CalculatorFieldVisibility.h"
 #include "calculation/PriceListTable.h"
 #include "calculation/zelvproCalculatorFil.h"
+#include "controls/ControlsDrawing.h"
 #include "controls/DisplayListLayout.h"
 #include "controls/ppConfigurator.h"
 #include "elements/base/iElementHost.h"
@@ -525,7 +526,15 @@ void zelvproCalculatorList::DrawHeader(ppDC& dc) {
     // A caption stays inside its column: "Total" and "Note" side by side must not run together.
     ClipWithin(dc, *base, Intersect(c, r));
     c.left += kHeaderInset;
-    DrawListText(dc, TextById(8000 + field, name.c_str()), c, column.textFormat);
+    const Vcon::WString caption = TextById(8000 + field, name.c_str());
+    // A caption wider than its column, right-aligned or centred, would start left of the column and
+    // lose its beginning there ("rcent (%)"): it starts at the inset like any other and is cut at the
+    // column's right edge.
+    int32_t format = column.textFormat;
+    if ((format & (plat::DT_RIGHT | plat::DT_CENTER)) != 0 &&
+        controls::MeasureDefaultText(caption, kTextBox, r.bottom - r.top) > c.right - c.left)
+      format &= ~int32_t(plat::DT_RIGHT | plat::DT_CENTER);
+    DrawListText(dc, caption, c, format);
   }
 }
 

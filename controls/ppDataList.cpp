@@ -56,11 +56,21 @@ ppDataList::~ppDataList() {
 void ppDataList::SetHeaderHeight(int32_t height) {
   headerHeight_ = height;
   PlaceVerticalBar();
+  FollowListArea();
 }
 
 void ppDataList::SetFooterHeight(int32_t height) {
   footerHeight_ = height;
   PlaceVerticalBar();
+  FollowListArea();
+}
+
+void ppDataList::FollowListArea() {
+  // Rows counted for the old area would keep a row that no longer shows (the price list's header, a
+  // pixel taller than the one it is made with, left it a sixth row of none), and the bar would page,
+  // stop and turn on by them.
+  ComputeVisibleCounts();
+  UpdateScrollBars();
 }
 
 void ppDataList::PlaceVerticalBar() {
@@ -104,7 +114,7 @@ void ppDataList::Activate() {
   ppPane::Activate();
   if (verticalBar_ != nullptr) {
     verticalBar_->Show();
-    if (lineCount_ > visibleLines_)
+    if (lineCount_ > WholeLines())
       verticalBar_->Enable();
     else
       verticalBar_->Disable();
@@ -134,8 +144,9 @@ void ppDataList::SetLineHeight(int32_t pixels) {
 void ppDataList::FrameChanged() {
   ComputeVisibleCounts();
   if (verticalBar_ != nullptr) {
-    verticalBar_->SetPageSize(visibleLines_);
+    // The range first: the control takes no page longer than its range.
     verticalBar_->SetRange(lineCount_);
+    verticalBar_->SetPageSize(visibleLines_);
   }
   if (horizontalBar_ != nullptr) {
     horizontalBar_->SetPageSize(visibleColumnSteps_);
@@ -278,7 +289,12 @@ void ppDataList::ScrollBy(int32_t dx, int32_t dy) {
 void ppDataList::UpdateScrollBars() {
   if (verticalBar_ != nullptr) {
     verticalBar_->SetRange(lineCount_);
-    if (lineCount_ > visibleLines_)
+    // The control cut its page to the range it had (none, while the list was empty): the thumb shows
+    // the visible lines again.
+    verticalBar_->SetPageSize(visibleLines_);
+    // A last line partly below the list area counts among the visible lines, yet the bar must scroll
+    // it into view: the bar scrolls while any line is not shown whole.
+    if (lineCount_ > WholeLines())
       verticalBar_->Enable();
     else
       verticalBar_->Disable();
@@ -308,6 +324,14 @@ void ppDataList::ComputeVisibleCounts() {
   visibleColumnSteps_ = columnStep_ > 0 ? width / columnStep_ + 1 : 0;
 }
 
+int32_t ppDataList::WholeLines() {
+  plat::RECT list;
+  GetListRect(&list);
+  const int32_t height = std::max(0, list.bottom - list.top);
+  const int32_t whole = lineHeight_ > 0 ? height / lineHeight_ : 0;
+  return std::min(visibleLines_, std::max(whole, 1));
+}
+
 void ppDataList::GetListRect(plat::RECT* rect) {
   GetWindowFrame(rect);
   rect->top += headerHeight_;
@@ -325,7 +349,7 @@ void ppDataList::GetHeaderRect(plat::RECT* rect) {
 void ppDataList::SetLineCount(int32_t count) {
   lineCount_ = count;
   if (verticalBar_ != nullptr) {
-    if (count - visibleLines_ < 0)
+    if (count <= WholeLines())
       verticalBar_->Disable();
     else
       verticalBar_->Enable();

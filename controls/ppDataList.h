@@ -39,7 +39,8 @@ class ppDataList : public ppPane {
              int8_t horizontal, int8_t vertical);
   ~ppDataList() override;
 
-  // Pixels; the vertical bar is laid out again (the horizontal one stays).
+  // Pixels; the vertical bar is laid out again (the horizontal one stays), and the rows that fit and the
+  // bars follow the list area.
   void SetHeaderHeight(int32_t height);
   void SetFooterHeight(int32_t height);
 
@@ -75,7 +76,8 @@ class ppDataList : public ppPane {
   virtual void SpareHook();
   virtual bool SpareQuery();
   virtual void SelectionChanged();
-  // Column steps and lines; clamped so that at most one empty row shows at the bottom.
+  // Column steps and lines; clamped so that at most one empty row shows at the bottom (the last line
+  // can always be scrolled wholly into view).
   virtual void ScrollBy(int32_t columnSteps, int32_t lines);
   virtual void UpdateScrollBars();
   virtual void RefreshNow();
@@ -95,6 +97,10 @@ class ppDataList : public ppPane {
   void SetLineHeight(int32_t pixels);
   int32_t ColumnStep() const { return columnStep_; }
   int32_t VisibleLines() const { return visibleLines_; }
+  // The lines the list area shows whole: the visible lines less a partly shown last one, but at least
+  // one while any shows (an area lower than a line shows its first line as wholly as it can). The
+  // vertical bar scrolls while the line count exceeds it, so that the last line can be shown whole.
+  int32_t WholeLines();
   int32_t VisibleColumnSteps() const { return visibleColumnSteps_; }
   int32_t ColumnStepCount() const { return columnStepCount_; }
   int32_t FirstLine() const { return firstLine_; }
@@ -133,6 +139,9 @@ class ppDataList : public ppPane {
 
  private:
   void PlaceVerticalBar();
+  // The list area changed height: the visible counts, the vertical bar's page and whether the bars
+  // scroll follow.
+  void FollowListArea();
 
   int32_t lineHeight_;
   int32_t columnStep_;

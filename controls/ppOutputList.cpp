@@ -197,7 +197,12 @@ void ppOutputList::SelectNextLine() {
   if (!IsShiftKeyDown()) ClearSelection();
   s += IsControlKeyDown() ? VisibleLines() - 1 : 1;
   s = std::min(s, count);
-  if (s > FirstLine() + VisibleLines()) ScrollBy(0, 1);
+  // The line the selection moves to is scrolled wholly into view: the visible lines count a partly
+  // shown last row, and a last line standing there would otherwise never be shown whole.
+  if (s < count && s >= FirstLine() + WholeLines()) {
+    ScrollBy(0, s - FirstLine() - WholeLines() + 1);
+    UpdateScrollBars();
+  }
   SelectLine(s, true);
   InvalidateSelection(dc);
 }

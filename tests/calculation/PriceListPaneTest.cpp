@@ -34,6 +34,7 @@
 #include "catalogue/records/zelvproTopViewFil.h"
 #include "catalogue/records/zelvproUnitFil.h"
 #include "catalogue/records/zelvproDocFil.h"
+#include "controls/ControlsDrawing.h"
 #include "controls/DisplayListLayout.h"
 #include "controls/ppConfigPanel.h"
 #include "controls/ppConfigTab.h"
@@ -154,6 +155,10 @@ class Texts : public iTextSource {
     return true;
   }
 };
+
+// The calculation view's canvas in a window of 1024 by 768 under a window manager, below the
+// configurator of the stand-in window.
+constexpr plat::RECT k1024By768Canvas{0, 430, 825, 965};
 
 class PriceListPaneTest : public calctest::CalculationTest {
  protected:
@@ -616,6 +621,28 @@ TEST_F(ColumnFileTest, TheBuiltInColumnsDrawNoMeasuresAndTheirHeaders) {
   EXPECT_EQ(text->y, cell.top + 3);
 }
 
+// At 1024 by 768 the demo's twelve columns are narrower than some of their captions, which as
+// right-aligned texts would start left of their columns and show only their ends ("rcent (%)" on
+// screen). Read by the drawn extents (a right-aligned text ends at its cell's right edge), every caption
+// starts inside its column, at the inset, and one too wide runs on to be cut at the column's right edge.
+TEST_F(ColumnFileTest, CaptionsWiderThanTheirColumnsStartInThemAt1024By768) {
+  std::ifstream columns(std::string(PLANNER_SOURCE_DIR) + "/data/demo/files/calcDisplayList.txt");
+  Write(std::string((std::istreambuf_iterator<char>(columns)), {}));
+  Pane& pane = MakeCanvas(k1024By768Canvas);
+  const auto log = Paint();
+  int32_t wide = 0;
+  for (const plat::TextLogRecord& caption : log) {
+    plat::RECT c{};
+    for (int32_t i = 0; i < pane.ColumnCount() && c.right <= caption.x; ++i) pane.GetCellRect(i, -1, &c);
+    if (caption.y != c.top) continue;  // a row's text
+    const int32_t width = controls::MeasureDefaultText(Vcon::WString(caption.text), 400, 20);
+    wide += width > c.right - c.left - Pane::kHeaderInset ? 1 : 0;
+    const int32_t from = (caption.format & plat::DT_RIGHT) != 0 ? c.right - width : caption.x;
+    EXPECT_GE(from, c.left + Pane::kHeaderInset) << Vcon::WString(caption.text).Narrow().c_str();
+  }
+  EXPECT_GE(wide, 2) << "the captions fit their columns: the case is gone";
+}
+
 // ---- Adding and deleting lines.
 
 TEST_F(PriceListPaneTest, TheBarsMessagesAddLinesWithThePalettesIds) {
@@ -988,6 +1015,43 @@ TEST_F(PriceListPaneTest, TheListScrollsToItsLastLineByItsBarAndItsSelectionKeys
   Press(plat::VK_DOWN);
   Press(plat::VK_DOWN);
   EXPECT_EQ(pane.SelectedLine(), from + 2);
+}
+
+// At 1024 by 768, under a window manager, the calculation view's canvas is 825 by 535 pixels: below
+// its captions the pane shows five rows of 96 pixels, no more. A new plan less its Drawer unit lists six
+// lines (the Kitchen heading, two units, the subtotal, a blank line and the Total), one with a VAT line
+// seven: the bar's lower arrow and the Down key each show the Total whole.
+TEST_F(PriceListPaneTest, AQuoteLongerThanThePaneShowsItsTotalAt1024By768) {
+  Pane& pane = MakeCanvas(k1024By768Canvas);
+  window_->SetTarget(canvas_);
+  plat::RECT list, bar;
+  pane.GetListRect(&list);
+  ASSERT_EQ(list.bottom - list.top, 5 * 96);
+  plat::GetWindowRect(pane.VerticalBar()->Control(), &bar);
+  for (const bool vat : {false, true}) {
+    pane.Clear();
+    std::vector<int32_t> types{Line::kTagHeading,  Line::kCalculationItem, Line::kCalculationItem,
+                               Line::kTagSubtotal, Line::kEmptyLine,       Line::kTotalLine};
+    if (vat) types.insert(types.end() - 1, Line::kVatLine);
+    for (const int32_t type : types) Put(type, 0);
+    pane.Activate();
+    const int32_t total = int32_t(types.size()) - 1;
+    const auto totalShown = [&] {
+      plat::RECT r;
+      pane.GetLineRect(total, &r);
+      return r.top >= list.top && r.bottom <= list.bottom;
+    };
+    EXPECT_FALSE(totalShown()) << vat;
+    for (int32_t i = 0; i < 3; ++i) {  // the lower arrow
+      plat::Desktop::MouseButton(plat::VK_LBUTTON, true, {bar.left + 8, bar.bottom - 4});
+      plat::Desktop::MouseButton(plat::VK_LBUTTON, false, {bar.left + 8, bar.bottom - 4});
+      plat::HeadlessDriver::RunUntilIdle();
+    }
+    EXPECT_TRUE(totalShown()) << "the arrow, " << vat;
+    pane.ScrollBy(0, -10);
+    for (int32_t i = 0; i < 10 && pane.SelectedLine() != total; ++i) Press(plat::VK_DOWN);
+    EXPECT_TRUE(totalShown()) << "the Down key, " << vat;
+  }
 }
 
 TEST_F(PriceListPaneTest, UpdateCalculationSelectsTheLineAgainByItsIdAtOnce) {

@@ -2,8 +2,13 @@
 // lines and header; the drawing sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ListTestSupport.h"
 #include "framework/ppScrollBar.h"
+#include "platform/Controls.h"
 
 using namespace listtest;
 
@@ -55,6 +60,7 @@ TEST_F(DataListTest, GeometryFollowsHeaderBarsAndLineHeight) {
   vertical->GetListRect(&list);
   EXPECT_EQ(list.top, 30);
   EXPECT_EQ(list.bottom, 149);
+  EXPECT_EQ(vertical->VisibleLines(), 119 / 16 + 1) << "the rows that fit follow the list area";
   EXPECT_EQ(vertical->VerticalBar()->GetFrame().top, 19);
   EXPECT_EQ(vertical->VerticalBar()->GetFrame().bottom, 160 - 21);
 }
@@ -80,6 +86,51 @@ TEST_F(DataListTest, ScrollingStopsAtTheEnds) {
   EXPECT_EQ(list->FirstColumnStep(), 0);
   list->DoCommand(402, -3);
   EXPECT_EQ(list->FirstColumnStep(), 0);
+}
+
+// The vertical bar's list area (29 to 170) shows 8 lines whole and a ninth partly (9 visible lines).
+// 8 lines fit and nothing scrolls; a ninth stands partly below the area, a tenth wholly. Those the bar's
+// lower arrow, its thumb dragged past its end and the Down key of a list with a selection each bring
+// wholly into view, and the thumb, as long as the visible lines, then stands at the end of its track.
+TEST_F(DataListTest, ALastLineBelowTheListAreaIsScrolledWhollyIntoView) {
+  for (int32_t count : {8, 9, 10}) {
+    SCOPED_TRACE("lines " + std::to_string(count));
+    const int32_t end = std::max(0, count - 8);  // the first line with the last one whole below it
+    RecordingDataList* list = Make(ppDataList::kVerticalBar);
+    list->SetLineCount(count);
+    list->Activate();
+    EXPECT_EQ(list->VerticalBar()->IsEnabled(), count > 8);
+    plat::RECT bar;
+    plat::GetWindowRect(list->VerticalBar()->Control(), &bar);
+    const int32_t x = (bar.left + bar.right) / 2;
+    for (int32_t i = 0; i < 4; ++i) ClickWith(x, bar.bottom - 4);  // the lower arrow
+    EXPECT_EQ(list->FirstLine(), end) << "the arrow";
+    list->ScrollBy(0, -10);
+    list->UpdateScrollBars();
+    // The thumb stands below the upper arrow (as long as the bar is wide).
+    plat::Desktop::MouseButton(plat::VK_LBUTTON, true, {x, bar.top + (bar.right - bar.left) + 3});
+    plat::HeadlessDriver::RunUntilIdle();
+    plat::Desktop::MouseMove({x, bar.bottom + 40});
+    plat::Desktop::MouseButton(plat::VK_LBUTTON, false, {x, bar.bottom + 40});
+    plat::HeadlessDriver::RunUntilIdle();
+    EXPECT_EQ(list->FirstLine(), end) << "the thumb";
+    plat::SCROLLINFO info;
+    info.fMask = plat::SIF_ALL;
+    plat::GetScrollInfo(list->VerticalBar()->Control(), plat::SB_CTL, &info);
+    if (count > 8) EXPECT_EQ(info.nPos, info.nMax - int32_t(info.nPage) + 1) << "page " << info.nPage;
+    delete list;
+
+    auto* selecting =
+        new RecordingOutputList(window_, kFrame, 16, ppDataList::kVerticalBar, ppView::kStay, ppView::kStay);
+    selecting->SetLineCount(count);
+    window_->SetTarget(selecting);
+    for (int32_t i = 0; i < count && selecting->Selected() != std::vector<int32_t>{count - 1}; ++i)
+      PressWith(plat::VK_DOWN);
+    EXPECT_EQ(selecting->FirstLine(), end) << "the Down key";
+    EXPECT_EQ(selecting->VerticalBar()->KeptPosition(), end) << "the bar follows the Down key";
+    window_->SetTarget(nullptr);
+    delete selecting;
+  }
 }
 
 // Scrolled to its end by the bar, the list keeps its place when its owner sets the same count again (a
