@@ -11,6 +11,7 @@
 #include "controls/ppConfigPanel.h"
 #include "controls/ppConfigurator.h"
 #include "elements/base/iElementHost.h"
+#include "elements/base/zelvproCanvas.h"
 #include "elements/topview/qxExtrasDialog.h"
 #include "foundation/TextsById.h"
 #include "framework/ApplicationSettings.h"
@@ -64,6 +65,15 @@ void zelvproCalculatorCanvas::DoCommand(int32_t command, intptr_t parameter) {
     return;
   }
   pane_->DoCommand(command, parameter);
+}
+
+void zelvproCalculatorCanvas::UpdateTargetMenus() {
+  ppView::UpdateTargetMenus();
+  // The items keep the state the last plan view gave them unless greyed here: enabled, they would
+  // send commands that nothing in the price list carries out.
+  iElementHost& host = iElementHost::Current();
+  host.EnableMenuItem(zelvproCanvas::kUndo, false);
+  host.EnableMenuItem(zelvproCanvas::kRedo, false);
 }
 
 void zelvproCalculatorCanvas::RunExtrasDialog() {

@@ -31,6 +31,9 @@ class zelvproCalculatorCanvas : public ppView {
 
   // 5000 from the extras button runs the extras dialog; everything else goes to the pane.
   void DoCommand(int32_t command, intptr_t parameter) override;
+  // The window's menu while the price list shows: the plan's Undo and Redo are grey, as the list
+  // answers neither (its lines follow the plan, which is changed and taken back in the plan views).
+  void UpdateTargetMenus() override;
   // The bar's tool tips follow the canvas: registered while it is shown, moved with a resize.
   void SupervisorResized(int32_t dx, int32_t dy) override;
   void Show() override;

@@ -125,6 +125,20 @@ TEST_F(EditsOnScreenTest, DeleteUndoRedoAndZoomAreDrawnAndTheEditMenuFollows) {
   EXPECT_FALSE(Grey(zelvproCanvas::kUndo));
   EXPECT_TRUE(Grey(zelvproCanvas::kRedo));
   EXPECT_TRUE(Grey(zelvproCanvas::kDelete));
+  // The price list takes nothing back: there Undo and Redo are grey (and so are Ctrl+Z and
+  // Ctrl+Shift+Z, which the key table lets through only for items that are not), while the plan's
+  // history stays as it was for the plan views.
+  auto greyInTheList = [&](int32_t command) {
+    Send(zelvproViewBar::kItemListCommand);
+    const bool grey = Grey(command);
+    Send(zelvproViewBar::kTopColourCommand);
+    return grey;
+  };
+  zelvproTopCanvas& plan = *zelvproEditorScroller::MainCanvas();
+  const ppTask* step = plan.DoneTop();
+  EXPECT_TRUE(greyInTheList(zelvproCanvas::kUndo));
+  EXPECT_FALSE(Grey(zelvproCanvas::kUndo));
+  EXPECT_EQ(plan.DoneTop(), step);
 
   Send(zelvproCanvas::kUndo);
   EXPECT_EQ(Differing(*selected, *Plan()), 0) << "the units came back where they were";
@@ -140,6 +154,10 @@ TEST_F(EditsOnScreenTest, DeleteUndoRedoAndZoomAreDrawnAndTheEditMenuFollows) {
   EXPECT_GT(Differing(*selected, *zoomed), 500) << "the plan is drawn at the new scale";
   Send(zelvproViewBar::kZoomOutCommand);
   EXPECT_EQ(Differing(*selected, *Plan()), 0);
+  // Last, as leaving the plan deselects its units: Redo is grey in the price list too.
+  EXPECT_FALSE(Grey(zelvproCanvas::kRedo));
+  EXPECT_TRUE(greyInTheList(zelvproCanvas::kRedo));
+  EXPECT_FALSE(Grey(zelvproCanvas::kRedo));
 }
 
 // The frame's menu has no item for it: the command and the two buttons keep each other's state.
