@@ -258,20 +258,16 @@ CalculatorPacketTree::PriceFound CalculatorPacketTree::LookupPrice(int32_t unit,
 
 void CalculatorPacketTree::Emit(zelvproCalculatorFil& lines) {
   GiveBackLeftPieces(lines);
-  // The sets whose units had a line in the build before take theirs first; a set new to the list
-  // then takes a free line, never one whose set comes later in this build.
-  std::vector<const PacketEntry*> later;
+  // The line a set's unit was the first of in the build before waits for that set: a set new to the
+  // list takes a free line, never one whose set comes later in this build.
+  for (const auto& group : groups_)
+    for (const auto& candidate : group->candidates)
+      for (const PacketEntry* packet : candidate->Formed()) lines.ReserveLastLines(UnitKeysOf(*packet));
   for (const auto& group : groups_) {
     for (const auto& candidate : group->candidates) {
-      for (const PacketEntry* packet : candidate->Formed()) {
-        if (lines.HadLastLine(UnitKeysOf(*packet)))
-          EmitLine(lines, *packet);
-        else
-          later.push_back(packet);
-      }
+      for (const PacketEntry* packet : candidate->Formed()) EmitLine(lines, *packet);
     }
   }
-  for (const PacketEntry* packet : later) EmitLine(lines, *packet);
 }
 
 void CalculatorPacketTree::GiveBackLeftPieces(zelvproCalculatorFil& lines) {

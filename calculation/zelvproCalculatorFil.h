@@ -24,6 +24,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "calculation/CalculationCatalogViews.h"
@@ -365,9 +366,13 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // The "elements" list of the line in `b` becomes `keys` (element keys, or unit names in a save).
   void SetElementKeys(char* b, const std::vector<int32_t>& keys);
   zelvproElement* ElementOfKey(int32_t key) const { return refs_.ElementOfKey(key); }
-  // Whether one of the units of `keys` was the first a line of the build before listed (a line it
-  // would take again, see LastLineOf).
-  bool HadLastLine(const std::vector<int32_t>& keys) const;
+  // The lines of the build before whose first listed unit is one of `keys`' units wait for them: no
+  // other contribution of this build takes them as a free line (see LastLineOf).
+  void ReserveLastLines(const std::vector<int32_t>& keys);
+  // Whether the line in `r` waits for other units than a set contribution's (`set`).
+  bool IsReservedFor(char* r, bool set) {
+    return set && !reservedLines_.empty() && reservedLines_.count(Long(r, kRecordId)) != 0;
+  }
   // The unit's place in the plan as the rebuild under way met it; -1 for none (no unit, or one the
   // rebuild has not met).
   int32_t PlanPlaceOf(const zelvproElement* element) const {
@@ -540,6 +545,7 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   void ForgetLastLists() {
     lastLinesOf_.clear();
     lastListOf_.clear();
+    reservedLines_.clear();
   }
   // The line of the build before whose first unit is the contribution's in `n` (its element, or one
   // of a set's units), that no contribution of this build has reached yet, of its kind (a unit's own
@@ -659,6 +665,8 @@ class zelvproCalculatorFil : public ppEmbeddedData, public iCalculationList {
   // taken out of them (ElementGone).
   std::unordered_map<const zelvproElement*, std::vector<int32_t>> lastLinesOf_;
   std::unordered_map<int32_t, std::vector<const zelvproElement*>> lastListOf_;
+  // Ids of those lines that wait for their units' contribution (ReserveLastLines).
+  std::unordered_set<int32_t> reservedLines_;
   // What the set lines of the build under way hold of their units' edits, by line id (see SetHeld);
   // the build's own sets, forgotten when it ends.
   std::unordered_map<int32_t, SetHeld> setHeld_;

@@ -330,7 +330,7 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
       if (r == scratch_) last = at;
       if (!keysEqual(r)) return false;
       if (ListsElements(r)) return joins(r);
-      if (free < 0 || at < free) free = at;
+      if ((free < 0 || at < free) && !IsReservedFor(r, set)) free = at;
       return false;
     });
     const int64_t readBefore = linesRead_;
@@ -367,7 +367,7 @@ int32_t zelvproCalculatorFil::FirstFreeSetLine(uint64_t keys, char* n) {
       continue;
     }
     reachedBefore = false;
-    if (AllKeysEqual(scratch_, n)) return *it;
+    if (AllKeysEqual(scratch_, n) && !IsReservedFor(scratch_, true)) return *it;
   }
   return -1;
 }
@@ -396,7 +396,7 @@ void zelvproCalculatorFil::ForgetLastListsOf(const zelvproElement* element) {
   lastLinesOf_.erase(lines);
 }
 
-bool zelvproCalculatorFil::HadLastLine(const std::vector<int32_t>& keys) const {
+void zelvproCalculatorFil::ReserveLastLines(const std::vector<int32_t>& keys) {
   for (int32_t key : keys) {
     const zelvproElement* unit = ElementOfKey(key);
     const auto lines = unit != nullptr ? lastLinesOf_.find(unit) : lastLinesOf_.end();
@@ -404,9 +404,8 @@ bool zelvproCalculatorFil::HadLastLine(const std::vector<int32_t>& keys) const {
     for (int32_t id : lines->second)
       if (const auto listed = lastListOf_.find(id);
           listed != lastListOf_.end() && !listed->second.empty() && listed->second.front() == unit)
-        return true;
+        reservedLines_.insert(id);
   }
-  return false;
 }
 
 int32_t zelvproCalculatorFil::LastLineOf(char* n, const LineRefs& nRefs, bool own, bool set, bool byArticle) {
