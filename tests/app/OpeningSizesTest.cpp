@@ -18,6 +18,7 @@
 
 #include "PanelFinishes.h"
 #include "PlanUnits.h"
+#include "RoomFloorPoint.h"
 #include "StartedProgram.h"
 #include "canvas/editor/zelvproViewBar.h"
 #include "canvas/tasks/PlanFrames.h"
@@ -39,6 +40,7 @@
 #include "elements/units/zelvproDoor.h"
 #include "elements/units/zelvproRoomWindow.h"
 #include "elements/units/zelvproStructureElement.h"
+#include "framework/ppButton.h"
 #include "framework/ppPropertyDataUnit.h"
 #include "framework/ppRegion.h"
 #include "platform/PngFile.h"

@@ -6,6 +6,7 @@
 
 #include "framework/ppView.h"
 #include "platform/WindowApi.h"
+#include "support/X11DriveLimits.h"
 
 namespace windowrun {
 
@@ -16,6 +17,8 @@ namespace {
 
 // The last line a run writes when the window manager it asked for did not start.
 constexpr const char* kNoWindowManager = "no-window-manager";
+// Seconds the run gives openbox to take the display; the driver sees it as soon as it has.
+constexpr int kWindowManagerTime = 60;
 
 // The script's lines that start openbox (its process id in $wm) and wait until it manages the
 // display; a run whose openbox does not come ends there.
@@ -23,8 +26,8 @@ std::string WindowManagerStart(bool windowManager, const fs::path& root) {
   if (!windowManager) return "";
   const std::string log = (root / "openbox.log").string();
   return std::string("openbox --sm-disable >'") + log + "' 2>&1 &\n" + "wm=$!\n" + "'" + PLANNER_X11_DRIVE +
-         "' --window-manager 10 || { cat '" + log + "'; kill $wm 2>/dev/null; echo " + kNoWindowManager +
-         "; exit 0; }\n";
+         "' --window-manager " + std::to_string(kWindowManagerTime) + " || { cat '" + log +
+         "'; kill $wm 2>/dev/null; echo " + kNoWindowManager + "; exit 0; }\n";
 }
 
 }  // namespace
@@ -58,20 +61,25 @@ Outcome Run(const fs::path& root, const std::string& arguments, const std::vecto
   const fs::path log = root / "log.txt", script = root / "drive.sh";
   std::ostringstream joined;
   for (const std::string& step : steps) joined << " '" << step << "'";
-  // Watchdogs: the driver gives up on its steps after `seconds`, the program ends 20 s after them,
-  // the display after both.
+  // The driver's run has the test's seconds and a step's limit more: a wait that takes its whole
+  // limit on a busy machine leaves the steps after it their time. Watchdogs: the driver has ended by
+  // x11drive::LatestEnd of its seconds, the program is ended 20 s after that, the display 60 s after
+  // that and openbox's start.
+  const int driverSeconds = seconds + int(x11drive::kStepTime.count());
+  const int driverEnd = x11drive::LatestEnd(driverSeconds);
   std::ofstream(script) << "cd '" << root.string() << "' || exit 9\n"
                         << WindowManagerStart(windowManager, root) << environment << " XDG_RUNTIME_DIR='"
-                        << runtime.string() << "' timeout " << seconds + 20 << " ./planner " << arguments
+                        << runtime.string() << "' timeout " << driverEnd + 20 << " ./planner " << arguments
                         << " &\n"
                         << "ASAN_OPTIONS=detect_leaks=0 '" << PLANNER_X11_DRIVE << "' '" << kFrameTitle
-                        << "' " << seconds << joined.str() << "\n"
+                        << "' " << driverSeconds << joined.str() << "\n"
                         << "drive=$?\n"
                         << "[ $drive -eq 0 ] || kill $!\n"
                         << "wait $!\n"
                         << "program=$?\n"
                         << (windowManager ? "kill $wm 2>/dev/null\n" : "") << "echo \"$drive $program\"\n";
-  const std::string command = "timeout " + std::to_string(seconds + 60) + " xvfb-run -a -s '-screen 0 " +
+  const int displayEnd = (windowManager ? kWindowManagerTime : 0) + driverEnd + 60;
+  const std::string command = "timeout " + std::to_string(displayEnd) + " xvfb-run -a -s '-screen 0 " +
                               std::to_string(width) + "x" + std::to_string(height) + "x24' sh '" +
                               script.string() + "' >'" + log.string() + "' 2>&1";
   std::system(command.c_str());

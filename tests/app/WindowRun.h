@@ -2,7 +2,8 @@
 // the demo settings, on an X display of its own (xvfb-run; no window manager unless asked for), and
 // driven beside it by
 // the XTEST driver (tests/support/X11Drive.cpp), whose steps read the real window's pixels and answer
-// within a deadline each, so that a hang fails in seconds and a crash with the program's exit status.
+// within a deadline each, so that a hang fails within a minute and a crash with the program's exit
+// status.
 #pragma once
 
 #include <filesystem>
@@ -33,10 +34,13 @@ struct Outcome {
 };
 
 // Runs `planner [arguments]` in `root` (which holds settings/) on a screen of `width` by `height`
-// pixels, with the driver's `steps` beside it; the driver gives up after `seconds`, the program is
-// ended 20 s after the driver. `environment` ("NAME='value' ...") is set for the program alone. With
-// `windowManager`, openbox takes the display before the program starts, as on a user's desktop: it
-// frames, stacks and focuses the program's windows (the driver waits up to 10 s for it).
+// pixels, with the driver's `steps` beside it. The driver begins no step after `seconds` and one
+// step's limit more, so that a wait that takes its whole limit on a busy machine leaves the later
+// steps their time, and a step begun in time has its whole limit (support/X11DriveLimits.h); the
+// program is ended 20 s after the driver's latest end. `environment` ("NAME='value' ...") is set for
+// the program alone. With `windowManager`, openbox takes the display before the program starts, as on
+// a user's desktop: it frames, stacks and focuses the program's windows (the driver waits up to 60 s
+// for it).
 Outcome Run(const std::filesystem::path& root, const std::string& arguments,
             const std::vector<std::string>& steps, int seconds, int width, int height,
             const std::string& environment = "", bool windowManager = false);

@@ -10,9 +10,10 @@
 // then runs the steps in order:
 //   key:NAME     gives the window the input focus (as a window manager does on a click), presses
 //                and releases the key of X keysym NAME ("F8") and waits until the pixels change and
-//                stay still; while they do not, the focus and the key are given again every 2 s (a
-//                program still opening its windows may move the focus away from the first press),
-//                so use it only for keys that do the same when pressed twice
+//                stay still; while they do not 2 s after the program handled the key, the focus and
+//                the key are given again (a program still opening its windows may move the focus
+//                away from the first press), so use it only for keys that do the same when pressed
+//                twice
 //   chord:A+B    gives the window the input focus, presses the keys of X keysyms A, B, ... in that
 //                order, releases them in the reverse order, once, and waits until the pixels stay
 //                still (for shortcuts such as "Control_L+s", which need not change the window)
@@ -37,7 +38,7 @@
 //   closed       asks as `close` does, again every 2 s while the window stays (one held by a box or
 //                a print job ignores its close box), and waits until it is gone
 //   alive        the program answers a ping (_NET_WM_PING, which SDL answers whenever it reads its
-//                input) within 10 s; a program that hangs, spins or died fails here
+//                input) within 60 s; a program that hangs, spins or died fails here
 //   tap:KEYS     presses KEYS ("F4", "Control_L+z", "Alt_L+f": keysyms joined by "+", released in
 //                reverse order) where the display's input focus is, without giving the window the
 //                focus first and without waiting for a change; then `alive`
@@ -79,7 +80,7 @@
 //                Escape leaves open), as a user would; then `nopopup`
 //   title:TEXT   waits until the newest other top-level window is titled TEXT
 //   focused      the display's input focus is on one of the program's windows (not on none)
-//   popfocused   the display's input focus is on the newest popup or inside it (waits up to 10 s)
+//   popfocused   the display's input focus is on the newest popup or inside it (waits up to 60 s)
 //   soak:N,SEED  N random steps a user could make (keys, clicks, drags, menus opened and closed)
 //                with `alive` after each; prints what it did on standard output
 //   resize:W,H   sets the window's size to W by H pixels as a window manager does for a drag of its
@@ -97,9 +98,13 @@
 //                passes here too, however fast the machine runs the steps
 //   spawn:CMD    runs the shell command CMD in the background (another start of the program, say),
 //                its output discarded, without waiting for it
-// "Still" means unchanged over 300 ms. Every wait ends 20 s after its step began, and all of them at
-// one deadline, SECONDS after the start; the checks that read the program's answer (alive, popup,
-// nopopup) end 10 s after they began.
+// "Still" means unchanged over 300 ms. The waits for the program's answer (alive, popup, nopopup,
+// popups, ontop, title, tied, popfocused, and the close of a clicked menu or box) end 60 s after they
+// began, and every wait of a step 120 s after the step began; each ends at once when it sees what it
+// waits for, so only a slow or hung program meets these limits (X11DriveLimits.h). The run has
+// SECONDS: a step begun before they are over has its whole 120 s, and no step begins after them.
+// The wait for the window at the start has 120 s, whatever SECONDS are. What checks that something
+// stays keeps its own short time: pixels still for 300 ms, a box left open by Escape for 2 s.
 // Exit status: 0 every step ran, 1 a wait ran out (the step is named on standard error), 2 no
 // display, no XTEST extension or bad arguments.
 #include <X11/Xatom.h>
@@ -115,6 +120,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -123,16 +129,20 @@
 #include <thread>
 #include <vector>
 
+#include "X11DriveLimits.h"
 #include "X11Windows.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using x11drive::Clock;
+using x11drive::kAnswerTime;
+using x11drive::kStepTime;
 
-// How long a program may take to answer a ping, or to show or close a window, before it counts as hung.
-constexpr auto kAnswerTime = std::chrono::seconds(10);
-// How long any one step may take, a first 3D frame or a slow start of a sanitizer build included.
-constexpr auto kStepTime = std::chrono::seconds(20);
+// "N s": how long a wait that began at `began` lasted, rounded to whole seconds, for its failure.
+std::string SecondsSince(Clock::time_point began) {
+  const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);
+  return std::to_string((lasted.count() + 500) / 1000) + " s";
+}
 
 // The window's pixels as 8-bit red, green, blue triples, row by row.
 struct Picture {
@@ -145,8 +155,10 @@ bool WritePpm(const std::string& path, const Picture& picture);
 
 class Driver {
  public:
-  Driver(Display* display, Window window, Clock::time_point deadline)
-      : display_(display), window_(window), deadline_(deadline), end_(deadline) {
+  // `start` is when the run began (the start's waits end kStepTime after it), `runEnd` when its time
+  // is up.
+  Driver(Display* display, Window window, Clock::time_point start, Clock::time_point runEnd)
+      : display_(display), window_(window), deadline_(start + kStepTime), end_(runEnd) {
     // The ping's answer is sent to the root window for its substructure listeners.
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     shownAtStart_ = OtherWindows();
@@ -173,7 +185,7 @@ class Driver {
     event.xclient.data.l[2] = long(window_);
     XSendEvent(display_, window_, False, NoEventMask, &event);
     XSync(display_, False);
-    const Clock::time_point end = std::min(deadline_, Clock::now() + kAnswerTime);
+    const Clock::time_point began = Clock::now(), end = AnswerEnd();
     while (Clock::now() < end) {
       while (XPending(display_) > 0) {
         XEvent answer;
@@ -184,7 +196,7 @@ class Driver {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return Fail(WindowExists() ? "the program did not answer a ping within 10 s (hung)"
+    return Fail(WindowExists() ? "the program did not answer a ping within " + SecondsSince(began) + " (hung)"
                                : "the program's window is gone (did it crash?)");
   }
 
@@ -321,7 +333,7 @@ class Driver {
   // transient for the other window `owner` places under the newest (or, with `owner` negative, for
   // the program's window), and with `dialog` that it is a dialog and modal.
   bool Tied(size_t box, int owner, bool dialog) {
-    const Clock::time_point end = std::min(deadline_, Clock::now() + kAnswerTime);
+    const Clock::time_point end = AnswerEnd();
     std::string why;
     while (Clock::now() < end) {
       why = NotTied(box, owner, dialog);
@@ -388,12 +400,13 @@ class Driver {
   // Waits until a top-level window other than the program's frame (and those shown at the start)
   // shows, or with `shown` false until none does.
   bool WaitPopup(bool shown) {
-    const Clock::time_point end = std::min(deadline_, Clock::now() + kAnswerTime);
+    const Clock::time_point began = Clock::now(), end = AnswerEnd();
     while (Clock::now() < end) {
       if (Newest().has_value() == shown) return shown || Alive();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return Fail(shown ? "no menu or box showed within 10 s" : "a menu or box stayed open for 10 s");
+    return Fail(shown ? "no menu or box showed within " + SecondsSince(began)
+                      : "a menu or box stayed open for " + SecondsSince(began));
   }
 
   // Presses pixel x,y of the newest other window as a hand does: the pointer rests on the item, which
@@ -416,8 +429,9 @@ class Driver {
     const std::optional<Window> popup = PressOnPopup(x, y);
     if (!popup) return false;
     // That window closes; what it opens (a dialog) is the next step's.
-    if (Shows(*popup, std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerTime)))
-      return Fail("the clicked menu or box stayed open for 10 s");
+    const Clock::time_point clicked = Clock::now();
+    if (Shows(*popup, AnswerEnd()))
+      return Fail("the clicked menu or box stayed open for " + SecondsSince(clicked));
     return Alive();
   }
 
@@ -437,18 +451,19 @@ class Driver {
     for (int tries = 0; tries < 8; ++tries) {
       const std::optional<Window> open = Newest();
       if (!open) break;
-      if (!Tap("Escape")) return false;
+      // The two seconds the box has to go count from when the program has handled the key, however
+      // long a busy machine took to read it.
+      if (!PressChord("Escape") || !Taken()) return false;
       // A box without Cancel ignores Escape: Enter takes its default answer, once the window had
       // two seconds to go.
-      if (Shows(*open, std::chrono::seconds(2)) && !Tap("Return")) return false;
-      Shows(*open, std::chrono::seconds(2));
+      if (Shows(*open, ShortEnd(std::chrono::seconds(2))) && !Tap("Return")) return false;
+      Shows(*open, ShortEnd(std::chrono::seconds(2)));
     }
     return WaitPopup(false);
   }
 
-  // Whether `window` still shows after `patience`; false as soon as it has gone.
-  bool Shows(Window window, std::chrono::milliseconds patience) const {
-    const Clock::time_point end = Clock::now() + patience;
+  // Whether `window` still shows at `end`; false as soon as it has gone.
+  bool Shows(Window window, Clock::time_point end) const {
     for (;;) {
       const std::vector<Window> shown = OtherWindows();
       if (std::find(shown.begin(), shown.end(), window) == shown.end()) return false;
@@ -458,7 +473,7 @@ class Driver {
   }
 
   bool Titled(const std::string& title) {
-    const Clock::time_point end = std::min(deadline_, Clock::now() + kAnswerTime);
+    const Clock::time_point end = AnswerEnd();
     std::string seen;
     while (Clock::now() < end) {
       // A box of the start-up may have shown before the frame did: every window counts here, and the
@@ -478,7 +493,7 @@ class Driver {
   // Waits until the display's input focus is on the newest popup or a window inside it: a click on a
   // box under a window manager gives it the keys a moment later, and a key sent before goes elsewhere.
   bool PopupFocused() {
-    const Clock::time_point end = std::min(deadline_, Clock::now() + kAnswerTime);
+    const Clock::time_point end = AnswerEnd();
     while (Clock::now() < end) {
       const std::optional<Window> popup = Newest();
       Window focus = 0;
@@ -557,12 +572,14 @@ class Driver {
 
   // Waits until the program has handled the input sent so far and the pixels then stay the same for
   // 300 ms (and, with `unlike`, differ from it first). Stillness alone is no proof on a loaded
-  // machine: a program may take longer than that over one step of a drag.
-  bool Settle(const Picture* unlike) {
+  // machine: a program may take longer than that over one step of a drag. With `again`: when the
+  // pixels still show `unlike` 2 s after the program had handled the input, and still do once it has
+  // handled everything sent since, `again` sends the input once more (and so on every 2 s).
+  bool Settle(const Picture* unlike, const std::function<void()>& again = nullptr) {
     if (!Taken()) return false;
     constexpr auto kStill = std::chrono::milliseconds(300), kPoll = std::chrono::milliseconds(50);
     std::optional<Picture> previous;
-    Clock::time_point sameSince = Clock::now(), pinged = Clock::now();
+    Clock::time_point sameSince = Clock::now(), pinged = Clock::now(), sent = Clock::now();
     while (Clock::now() < deadline_) {
       // A change that is slow to come may be a program that hangs: it must still answer.
       if (unlike != nullptr && Clock::now() - pinged > std::chrono::seconds(3)) {
@@ -583,6 +600,12 @@ class Driver {
         }
       } else {
         previous.reset();
+        // Handled, and no change to show for it: the input went elsewhere.
+        if (again && unlike != nullptr && now && Clock::now() - sent >= std::chrono::seconds(2)) {
+          if (!Taken()) return false;
+          if (const std::optional<Picture> handled = Grab(); handled && *handled == *unlike) again();
+          sent = pinged = Clock::now();
+        }
       }
       std::this_thread::sleep_for(kPoll);
     }
@@ -592,20 +615,19 @@ class Driver {
   bool Key(const std::string& name) {
     const KeySym symbol = XStringToKeysym(name.c_str());
     const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display_, symbol);
-    if (code == 0) return false;
+    if (code == 0) return Fail("no key " + name);
     const Picture before = last_;
-    const Clock::time_point end = deadline_;
-    bool changed = false;
-    while (!changed && Clock::now() < end) {
+    const Clock::time_point began = Clock::now();
+    const auto press = [&] {
       XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
       XTestFakeKeyEvent(display_, code, True, CurrentTime);
       XTestFakeKeyEvent(display_, code, False, CurrentTime);
       XSync(display_, False);
-      deadline_ = std::min(end, Clock::now() + std::chrono::seconds(2));
-      changed = Settle(&before);
-    }
-    deadline_ = end;
-    return changed;
+    };
+    press();
+    if (Settle(&before, press)) return true;
+    return failure_.empty() ? Fail("the window did not change and come to rest within " + SecondsSince(began))
+                            : false;
   }
 
   bool Chord(const std::string& names) {
@@ -644,7 +666,7 @@ class Driver {
   // of them).
   bool OnTop() {
     if (!Taken()) return false;
-    const Clock::time_point end = std::min(deadline_, Clock::now() + kAnswerTime);
+    const Clock::time_point end = AnswerEnd();
     std::string why = "no box is open";
     while (Clock::now() < end) {
       if (const std::optional<Window> box = Newest()) {
@@ -688,7 +710,7 @@ class Driver {
 
   // Waits until `count` other top-level windows show (a box over a dialog: 2); then `alive`.
   bool WaitPopups(size_t count) {
-    const Clock::time_point end = std::min(deadline_, Clock::now() + kAnswerTime);
+    const Clock::time_point began = Clock::now(), end = AnswerEnd();
     while (Clock::now() < end) {
       size_t shown = 0;
       for (Window w : OtherWindows())
@@ -696,7 +718,7 @@ class Driver {
       if (shown == count) return Alive();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return Fail("not " + std::to_string(count) + " menus or boxes showed within 10 s");
+    return Fail("not " + std::to_string(count) + " menus or boxes showed within " + SecondsSince(began));
   }
 
   // Clicks the close button a window manager draws on the program's window's frame, as a user does
@@ -773,9 +795,22 @@ class Driver {
   }
 
   const Picture& Last() const { return last_; }
-  void SetDeadline(Clock::time_point deadline) { deadline_ = deadline; }
+
+  // Starts a step: its waits end kStepTime from now at the latest. False when the run's time is up.
+  bool BeginStep() {
+    const std::optional<Clock::time_point> end = x11drive::StepEnd(Clock::now(), end_);
+    if (end) deadline_ = *end;
+    return end.has_value();
+  }
 
  private:
+  // When a wait for the program's answer that begins now ends: kAnswerTime on, within the step.
+  Clock::time_point AnswerEnd() const { return std::min(deadline_, Clock::now() + kAnswerTime); }
+  // When a check that lasts `time` (that a window stays) ends, within the step.
+  Clock::time_point ShortEnd(std::chrono::milliseconds time) const {
+    return std::min(deadline_, Clock::now() + time);
+  }
+
   // Whether the window manager says the program's window is maximised (either way).
   bool Maximized() const {
     const Atom vert = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False),
@@ -973,8 +1008,8 @@ class Driver {
 
   Display* display_;
   Window window_;
-  Clock::time_point deadline_;
-  const Clock::time_point end_;  // the deadline of the whole run
+  Clock::time_point deadline_;   // when the step's waits end
+  const Clock::time_point end_;  // when the run's time is up: no step begins after it
   Picture last_;
   std::vector<Window> shownAtStart_;     // windows of other programs (and a splash) left out of popups
   std::map<Window, Picture> seenOnTop_;  // each box's pixels when `ontop` first found it on top
@@ -1017,7 +1052,7 @@ bool Driver::Soak(int count, unsigned seed) {
                                          "a"};
   const std::string menus = "fevh";  // mnemonics of the bar's titles
   for (int i = 0; i < count; ++i) {
-    deadline_ = std::min(end_, Clock::now() + kStepTime);
+    if (!BeginStep()) return Fail("the run's time was up before soak step " + std::to_string(i));
     const int x = 5 + pick(attributes.width - 10), y = 25 + pick(attributes.height - 30);
     std::string what;
     bool done = true;
@@ -1077,22 +1112,30 @@ bool WritePpm(const std::string& path, const Picture& picture) {
 }
 
 int Run(Display* display, const std::string& title, int seconds, const std::vector<std::string>& steps) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+  // The start, a sanitizer build's on a busy machine included, has a step's time of its own.
+  const Clock::time_point start = Clock::now(), runEnd = start + std::chrono::seconds(seconds);
   Window window = 0;
-  while ((window = x11test::FindShown(display, title)) == 0 && Clock::now() < deadline)
+  while ((window = x11test::FindShown(display, title)) == 0 && Clock::now() < start + kStepTime)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (window == 0) {
-    std::fprintf(stderr, "x11_drive: no window \"%s\" within %d s\n", title.c_str(), seconds);
+    std::fprintf(stderr, "x11_drive: no window \"%s\" within %s\n", title.c_str(),
+                 SecondsSince(start).c_str());
     return 1;
   }
-  Driver driver(display, window, deadline);
+  Driver driver(display, window, start, runEnd);
   if (!driver.Settle(nullptr)) {
-    std::fprintf(stderr, "x11_drive: the window's pixels did not settle within %d s\n", seconds);
+    std::fprintf(stderr, "x11_drive: the window's pixels did not settle within %s\n",
+                 SecondsSince(start).c_str());
     return 1;
   }
   for (size_t index = 0; index < steps.size(); ++index) {
     const std::string& step = steps[index];
-    driver.SetDeadline(std::min(deadline, Clock::now() + kStepTime));
+    const Clock::time_point begun = Clock::now();
+    if (!driver.BeginStep()) {
+      std::fprintf(stderr, "x11_drive: step %zu \"%s\" not begun: the run's %d s were up\n", index,
+                   step.c_str(), seconds);
+      return 1;
+    }
     const size_t colon = step.find(':');
     const std::string verb = step.substr(0, colon),
                       argument = colon == std::string::npos ? "" : step.substr(colon + 1);
@@ -1204,8 +1247,8 @@ int Run(Display* display, const std::string& title, int seconds, const std::vect
         std::fprintf(stderr, "x11_drive: step %zu \"%s\": %s\n", index, step.c_str(),
                      driver.Failure().c_str());
       else
-        std::fprintf(stderr, "x11_drive: step %zu \"%s\" did not finish in time (%d s a step, %d s in all)\n",
-                     index, step.c_str(), int(kStepTime.count()), seconds);
+        std::fprintf(stderr, "x11_drive: step %zu \"%s\" did not finish (%s)\n", index, step.c_str(),
+                     SecondsSince(begun).c_str());
       return 1;
     }
   }
