@@ -282,7 +282,11 @@ SetFigures MeasureSets(zelvDatabase& db, const SetCatalogue& c, SetHost& host, b
 }  // namespace
 
 int main() {
-  if (MemInit(400'000'000, 4'000'000) != 0) return 1;
+  // The program's own zone (foundation/ProcessServices.cpp): next fit wraps round it every few rebuilds
+  // of the large plans and reuses memory already touched, as in a session. A zone ten times larger
+  // never wraps here, so every round would pay the first touch of fresh pages, a cost that swings with
+  // the kernel's supply of huge pages rather than with the rebuild.
+  if (MemInit(40'000'000, 400'000) != 0) return 1;
   {
     const bench::ScratchFolder dir("pricelines");
     ppFileSpec file(Vcon::WString(dir.File("catalog.cdb").c_str()));
