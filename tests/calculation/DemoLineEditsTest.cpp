@@ -2212,10 +2212,40 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
     ASSERT_NE(b, records.end());
     EXPECT_NE(std::find(b, records.end(), std::pair<std::string, size_t>("A", 1)), records.end())
         << "the shown group is not written last";
+    // The whole A set's two units deleted and undone: the mixed set keeps its line from the build
+    // before and is priced first, and the whole A set, back at the plan's end, meets that line
+    // showing A; it is still another line.
+    {
+      SCOPED_TRACE("the whole A set deleted and undone");
+      std::vector<std::unique_ptr<zelvproTopViewElement>> held = std::move(out_);  // B's and A's deleted
+      out_.clear();
+      TakeOut(*units[1]);
+      TakeOut(*units[2]);
+      Lines();
+      EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 1995.0}}));
+      PutBack();
+      Lines();
+      EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 1995.0}, {"A", Zero(), 1995.0}}))
+          << "the whole A set joined the mixed set's line";
+      EXPECT_DOUBLE_EQ(Total(), 2 * 1995.0);
+      out_ = std::move(held);
+    }
+    // The mixed set's line selected (it shows A), and the first delete undone: the selection stays on
+    // A. B's unit listed that line too, but not first: B's set, formed again, takes no line that
+    // showed A.
+    const int32_t mixedId = IdOf(calc_->FindLineOfElement(units[4]));
+    std::vector<int32_t> showedA;
+    calc_->BeginAccess();
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i)
+      if (Utf8(i) == "A") showedA.push_back(IdOf(i));
+    ASSERT_EQ(showedA.size(), 2u);
     PutBack();
     Lines();
     EXPECT_EQ(setLines(), (std::vector<SetLine>{{"A", Zero(), 3990.0}, {"B", Zero(), 1995.0}}))
         << "the sets formed again";
+    EXPECT_EQ(IdOf(lineShowing("A")), mixedId) << "the selected line went to another set";
+    EXPECT_EQ(std::count(showedA.begin(), showedA.end(), IdOf(lineShowing("B"))), 0)
+        << "B's set took a line that showed A: selected, it shows B now";
     iApplicationSettings::Install(nullptr);
   }
 }
