@@ -172,6 +172,8 @@ TEST_F(ColorTaskTest, TheCursorIs139WhileDragging) {
 class ColoursTabLinesTest : public ColorTaskTest {
  protected:
   using HobLines = std::vector<std::pair<double, std::string>>;
+  // Two hobs on one Graphite line, and on two lines once one shows Midnight.
+  const HobLines together{{2.0, "Graphite"}}, split{{1.0, "Graphite"}, {1.0, "Midnight"}};
 
   void SetUp() override {
     ColorTaskTest::SetUp();
@@ -303,7 +305,6 @@ TEST_F(ColoursTabLinesTest, AHandleChosenOnOneHobSplitsItsLineAndUndoJoinsItAgai
   ASSERT_TRUE(first && second);
   ASSERT_EQ(first->colorRecordId, 0);
   ASSERT_EQ(second->colorRecordId, 0);
-  const HobLines together{{2.0, "Graphite"}}, split{{1.0, "Graphite"}, {1.0, "Midnight"}};
   ASSERT_EQ(Hobs(), together);
 
   ChooseHandle({second}, midnight_);
@@ -420,7 +421,6 @@ TEST_F(ColoursTabLinesTest, AfterItsUnitsDeleteAndUndoAHobsLineFollowsItsFinish)
   const auto [left, right] = PlaceHobsSideBySide();
   ASSERT_TRUE(left && right);
   zelvproElement* host = HostOf(right);
-  const HobLines together{{2.0, "Graphite"}}, split{{1.0, "Graphite"}, {1.0, "Midnight"}};
   ASSERT_EQ(Hobs(), together);
   for (const bool redone : {false, true}) {
     SCOPED_TRACE(redone ? "Delete, Undo, Redo, Undo" : "Delete, Undo");
@@ -460,7 +460,6 @@ TEST_F(ColoursTabLinesTest, AHandleChosenForTheBaseUnitGivesItsHobTheLineOfItsFi
   const auto [left, right] = PlaceHobsSideBySide();
   ASSERT_TRUE(left && right);
   zelvproElement* host = HostOf(right);
-  const HobLines together{{2.0, "Graphite"}}, split{{1.0, "Graphite"}, {1.0, "Midnight"}};
   for (const bool deleted : {false, true}) {
     SCOPED_TRACE(deleted ? "after the unit's Delete and Undo" : "as placed");
     if (deleted) {
