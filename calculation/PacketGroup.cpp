@@ -93,17 +93,13 @@ void PacketGroup::FormChosen() {
     // The sets a holding of typed edits fills by itself stand whole.
     for (auto& [holding, pools] : byHolding)
       while (left > 0 && FormWhole(*candidate, pools)) --left;
-    // So do the sets of units holding none, but for the sets their count leaves for what is left
-    // over: a leftover of a typed set then takes units holding none before units of another typed
-    // set, so that a set of two typed sets' units forms only where nothing else can.
-    while (left > 0) {
-      if (WholeCount(*candidate, none) >= left) {
-        for (; left > 0; --left) FormWhole(*candidate, none);
-        break;
-      }
-      FormOne(*candidate, true);
-      --left;
-    }
+    // A holding's leftover takes units holding none before they form sets of their own: an odd plain
+    // unit more or less then never takes a typed discount out of the quote.
+    for (auto& [holding, pools] : byHolding)
+      while (left > 0 && FormCompleted(*candidate, pools, none)) --left;
+    while (left > 0 && FormWhole(*candidate, none)) --left;
+    // Only what is left of different holdings forms one set together.
+    for (; left > 0; --left) FormOne(*candidate, true);
   }
 }
 
@@ -115,20 +111,31 @@ bool PacketGroup::FormWhole(PacketCandidate& candidate, Pools& pools) {
   return true;
 }
 
-int32_t PacketGroup::WholeCount(const PacketCandidate& candidate, Pools& pools) {
-  if (candidate.required.empty()) return 0;
-  int32_t count = INT32_MAX;
-  for (int32_t unit : candidate.required) {
+bool PacketGroup::FormCompleted(PacketCandidate& candidate, Pools& own, Pools& none) {
+  if (candidate.required.empty()) return false;
+  // Each required unit from the holding while it has one, else from the units holding none; the
+  // holding's units come first in the packet, so that it shows what they hold.
+  std::vector<PacketEntry*> mine, others;
+  auto take = [](Pools& pools, int32_t unit, std::vector<PacketEntry*>& into) {
     auto found = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == unit; });
-    if (found == pools.end()) return 0;
+    if (found == pools.end()) return false;
     Pool& pool = found->second;
     while (pool.next < pool.entries.size() && pool.entries[pool.next]->taken) ++pool.next;
-    const auto untaken = std::count_if(pool.entries.begin() + std::ptrdiff_t(pool.next), pool.entries.end(),
-                                       [](const PacketEntry* e) { return !e->taken; });
-    const auto needed = std::count(candidate.required.begin(), candidate.required.end(), unit);
-    count = std::min(count, int32_t(untaken / needed));
-  }
-  return count;
+    for (size_t at = pool.next; at < pool.entries.size(); ++at) {
+      PacketEntry* entry = pool.entries[at];
+      if (entry->taken || std::find(into.begin(), into.end(), entry) != into.end()) continue;
+      into.push_back(entry);
+      return true;
+    }
+    return false;
+  };
+  for (int32_t unit : candidate.required)
+    if (!take(own, unit, mine) && !take(none, unit, others)) return false;
+  if (mine.empty()) return false;
+  mine.insert(mine.end(), others.begin(), others.end());
+  leftTotal_ -= candidate.FormOf(mine);
+  leftCount_ -= int32_t(mine.size());
+  return true;
 }
 
 std::vector<PacketEntry*> PacketGroup::WholeFrom(const PacketCandidate& candidate, Pools& pools) {

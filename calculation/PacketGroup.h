@@ -9,12 +9,13 @@
 //
 // The counts chosen, the packets are formed so that a set stands as the user left it: first each
 // packet that the units holding one set's typed edits can fill by themselves (holdings in the order
-// of their first unit in the plan); then the packets of units holding none, as many as leave room
-// for the packets the count still asks of what is left over; those take a leftover first, then
-// units of its own holding, then units holding none, then others. So a packet of two typed sets'
-// units forms only where no other can. Units whose own lines carry edits go into no holding's own
-// packet and into the others last. The units are taken in the plan's order throughout, newest
-// first, so the same plan always forms the same packets.
+// of their first unit in the plan); then each holding's leftover, completed from units holding none;
+// then the packets of units holding none; and only then packets of what is left, a leftover first,
+// then units of its own holding, then units holding none, then others. So a typed discount stays in
+// the quote while units of its kind can carry it, and a packet of two typed sets' units forms only
+// where no other can. Units whose own lines carry edits go into no holding's packet and into the
+// others last. The units are taken in the plan's order throughout, newest first, so the same plan
+// always forms the same packets.
 //
 // Owns its unit entries and candidates. User-interface thread only.
 #pragma once
@@ -66,8 +67,9 @@ class PacketGroup {
   // The untaken entries one packet of `candidate` needs from `pools`; empty when they cannot fill a
   // whole packet.
   std::vector<PacketEntry*> WholeFrom(const PacketCandidate& candidate, Pools& pools);
-  // How many whole packets of `candidate` `pools` can fill.
-  static int32_t WholeCount(const PacketCandidate& candidate, Pools& pools);
+  // Forms one packet of `candidate` of the untaken units of `own`, each unit it needs that `own` has
+  // no more of taken from `none`; false when `own` gives none of it or the two cannot fill it.
+  bool FormCompleted(PacketCandidate& candidate, Pools& own, Pools& none);
   void ReturnAll(PacketCandidate& candidate);
 
   int64_t leftTotal_ = 0;  // raw sum of the prices of the entries left

@@ -348,6 +348,9 @@ void zelvproCalculatorFil::PackSetEdits(ppEmbeddedData& into) {
     if (same == holders.end()) same = holders.insert(holders.end(), {edits, {}});
     same->second.push_back(UnitName(unit, place));
   };
+  // A version that keeps one record per set's keys keeps the last it reads: the groups the set lines
+  // show are written after everything else, so that it opens the plan with the lines as shown now.
+  std::vector<std::pair<int32_t, Holders::value_type>> unshown, shown;  // (line, group)
   for (int32_t i = 0; i < GetRecordCount(); ++i) {
     if (refs_.KeysAt(i).empty()) continue;
     ReadRecordAt(i, b);
@@ -360,13 +363,9 @@ void zelvproCalculatorFil::PackSetEdits(ppEmbeddedData& into) {
       if (placed == places.end()) continue;
       if (const KeptSetEdits* held = unit->SetEditsKept(article)) hold(holders, *held, unit, placed->second);
     }
-    // The group the line shows is written last: a version that keeps one record per set's keys keeps
-    // the last it reads, and so opens the plan with the line as it is shown now.
-    if (holders.size() > 1) std::rotate(holders.begin(), holders.begin() + 1, holders.end());
-    for (const auto& [edits, names] : holders) {
-      ReadRecordAt(i, b);
-      write(edits, names);
-    }
+    if (holders.empty()) continue;
+    for (size_t h = 1; h < holders.size(); ++h) unshown.emplace_back(i, std::move(holders[h]));
+    shown.emplace_back(i, std::move(holders.front()));
   }
   // Units that are in no set now (broken, or not built since) keep theirs for the next set they form.
   // Written with the finish and tag of the unit's own line, the keys of the set it would form: a
@@ -389,6 +388,11 @@ void zelvproCalculatorFil::PackSetEdits(ppEmbeddedData& into) {
       SetLong(b, kColorId, std::get<2>(key));
       SetLong(b, kTag, std::get<3>(key));
       write(edits, names);
+    }
+  for (const auto* groups : {&unshown, &shown})
+    for (const auto& [line, group] : *groups) {
+      ReadRecordAt(line, b);
+      write(group.first, group.second);
     }
 }
 

@@ -2047,23 +2047,24 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
   };
   expectTyped("typed");
 
-  // One unit of A deleted, or painted another front instead: B, C and the plain set stand whole and
-  // keep their lines (by id, as a selected line and its panel do); A's unit left forms no set. The
-  // same list however often it is built, after an Undo and a Redo, and after a save and an open.
+  // One unit of A deleted, or painted another front instead: B and C stand whole and keep their lines
+  // (by id, as a selected line and its panel do); A's unit left forms A again with a unit of the plain
+  // set, whose other unit stands alone. The same list however often it is built, after an Undo and a
+  // Redo, and after a save and an open.
   const auto idsOf = [&](const std::vector<std::string>& texts) {
     std::vector<int32_t> ids;
     for (const std::string& text : texts) ids.push_back(IdOf(lineShowing(text)));
     return ids;
   };
-  const std::vector<int32_t> wholeIds = idsOf({"B", "C", plain});
+  const std::vector<int32_t> wholeIds = idsOf({"B", "C"});
   const std::vector<SetLine> broken{
-      {"B", pct("-8"), 1835.4}, {"C", pct("-3"), 1935.15}, {plain, Zero(), 1995.0}};
-  const double brokenTotal = 1835.4 + 1935.15 + 1995.0 + 1095.0;  // and A's unit left alone
+      {"A", pct("-5"), 1895.25}, {"B", pct("-8"), 1835.4}, {"C", pct("-3"), 1935.15}};
+  const double brokenTotal = 1895.25 + 1835.4 + 1935.15 + 1095.0;  // and a plain unit alone
   const auto expectBroken = [&](const char* step, double painted = 0.0) {
     SCOPED_TRACE(step);
     EXPECT_EQ(setLines(), broken);
     EXPECT_DOUBLE_EQ(Total(), brokenTotal + painted);
-    EXPECT_EQ(idsOf({"B", "C", plain}), wholeIds) << "a whole set's line went to another set";
+    EXPECT_EQ(idsOf({"B", "C"}), wholeIds) << "a whole set's line went to another set";
   };
   TakeOut(*units[1]);
   Lines();
@@ -2073,7 +2074,7 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
   PutBack();
   Lines();
   expectTyped("the delete undone");
-  EXPECT_EQ(idsOf({"B", "C", plain}), wholeIds);
+  EXPECT_EQ(idsOf({"B", "C"}), wholeIds);
   TakeOut(*units[1]);
   Lines();
   expectBroken("the delete redone");
@@ -2088,7 +2089,7 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
   units[1]->ApplyColorRecord(snow, db_.get(), -1);
   Lines();
   expectTyped("painted back");
-  EXPECT_EQ(idsOf({"B", "C", plain}), wholeIds);
+  EXPECT_EQ(idsOf({"B", "C"}), wholeIds);
 
   // The first unit of each typed set deleted and undone, the list built between; then without.
   for (size_t first : {0, 2, 4}) {
@@ -2248,6 +2249,127 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
         << "B's set took a line that showed A: selected, it shows B now";
     iApplicationSettings::Install(nullptr);
   }
+}
+
+// A discount typed on a set stays in the quote while units of its kind can carry it: what a delete
+// leaves of a typed set is made whole again of plain units before they form sets of their own,
+// however many plain units stand beside it, and only what is left of two typed sets forms one set
+// together. A save writes what a unit left alone holds before what the set lines show.
+TEST_F(DemoLineEditsTest, ATypedSetsDiscountStaysInTheQuoteWhileLikeUnitsCanCarryIt) {
+  const int32_t set = UnitId("VH-WS80");
+  const auto pct = [](const char* whole) { return std::string(whole) + LocaleDecimalChar() + "00"; };
+  using SetLine = std::tuple<std::string, std::string, double>;  // text, percent shown, total
+  const auto setLines = [&] {
+    std::vector<SetLine> lines;
+    calc_->BeginAccess();
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, nullptr);
+      const char* b = calc_->GetRecordBuffer();
+      if (Long(b, "type") == Calc::kCalculationItem && Long(b, "unitID") == set)
+        lines.emplace_back(Utf8(i), PercentShown(i), Money(i, "total"));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  constexpr double kLone = 1095.0, kPlain = 1995.0, kA = 1895.25, kB = 1835.4, kC = 1935.15, kD = 1795.5;
+  const SetLine a{"A", pct("-5"), kA}, b{"B", pct("-8"), kB}, c{"C", pct("-3"), kC}, d{"D", pct("-10"), kD};
+  std::vector<zelvproTopViewElement*> units;  // the Wall units 40 in the order placed, numbered from 1
+  std::vector<std::pair<const char*, int32_t>> kept;  // those in the plan, as an open makes it again
+  const auto place = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      units.push_back(&PlaceNumbered("W40", int32_t(units.size()) + 1));
+      kept.emplace_back("W40", int32_t(units.size()));
+    }
+    Lines();
+  };
+  const auto remove = [&](std::initializer_list<size_t> which) {
+    for (size_t k : which) {
+      TakeOut(*units[k]);
+      kept.erase(std::find(kept.begin(), kept.end(), std::pair<const char*, int32_t>("W40", int32_t(k) + 1)));
+    }
+    out_.clear();
+    Lines();
+  };
+  // A new plan of one pair per typed set, each typed as its pair is placed.
+  std::string plain;
+  const auto typedSets = [&](std::initializer_list<std::pair<const char16_t*, const char16_t*>> typed) {
+    placed_.clear();
+    out_.clear();
+    calc_->DeleteAllLines();
+    units.clear();
+    kept.clear();
+    for (const auto& [text, percent] : typed) {
+      place(2);
+      if (plain.empty()) plain = Utf8(LineOf(Calc::kCalculationItem, set, 0));
+      int32_t line = -1;
+      calc_->BeginAccess();
+      for (int32_t i = 0; i < calc_->GetRecordCount() && line < 0; ++i) {
+        calc_->ReadRecordAt(i, nullptr);
+        if (Long(calc_->GetRecordBuffer(), "unitID") == set && Utf8(i) == plain) line = i;
+      }
+      Type(line, "ttext", text);
+      Type(line, "discountPct", percent);
+      Lines();
+    }
+  };
+  const auto expectList = [&](const char* step, std::vector<SetLine> lines, double total) {
+    SCOPED_TRACE(step);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(setLines(), lines);
+    EXPECT_DOUBLE_EQ(Total(), total);
+    Lines();
+    EXPECT_EQ(setLines(), lines) << "built again";
+    SaveAndReopen(kept, nullptr);
+    Lines();
+    EXPECT_EQ(setLines(), lines) << "saved and opened again";
+    EXPECT_DOUBLE_EQ(Total(), total) << "saved and opened again";
+    units.assign(units.size(), nullptr);  // the plan opened holds units made anew
+    for (size_t k = 0; k < kept.size(); ++k) units[size_t(kept[k].second - 1)] = placed_[k].get();
+  };
+
+  // A beside one plain unit: one of A's deleted, then a like unit placed, then another.
+  typedSets({{u"A", u"-5"}});
+  place(1);
+  expectList("A and a unit alone", {a}, kA + kLone);
+  remove({1});
+  expectList("one of A's deleted", {a}, kA);
+  place(1);
+  expectList("a unit placed", {a}, kA + kLone);
+  place(1);
+  expectList("a second placed", {a, {plain, Zero(), kPlain}}, kA + kPlain);
+
+  // One unit of A and one of B replaced by new ones beside a unit alone.
+  typedSets({{u"A", u"-5"}, {u"B", u"-8"}});
+  place(1);
+  remove({1, 3});
+  place(2);
+  expectList("a unit of A and of B replaced", {a, b}, kA + kB + kLone);
+
+  // Four typed sets and a plain one: a unit of A and one of B deleted, then a unit dropped in B's gap.
+  typedSets({{u"A", u"-5"}, {u"B", u"-8"}, {u"C", u"-3"}, {u"D", u"-10"}});
+  place(2);
+  remove({1, 3});
+  expectList("a unit of A and of B deleted", {a, b, c, d}, kA + kB + kC + kD);
+  place(1);
+  expectList("a unit dropped in B's gap", {a, b, c, d}, kA + kB + kC + kD + kLone);
+
+  // Three typed sets beside two plain ones, one unit of each typed set deleted.
+  typedSets({{u"A", u"-5"}, {u"B", u"-8"}, {u"C", u"-3"}});
+  place(4);
+  remove({1, 3, 5});
+  expectList("one unit of each typed set deleted", {a, b, c}, kA + kB + kC + kLone);
+
+  // Nothing to complete A with: its unit stands alone beside B. A version that keeps one record per
+  // kind of set keeps the last it reads; the last is what the set line shows (B), not A's unit's.
+  typedSets({{u"A", u"-5"}, {u"B", u"-8"}});
+  remove({1});
+  expectList("one of A's deleted beside B", {b}, kB + kLone);
+  std::vector<std::string> records;
+  ForEachSavedRecord([&](ppDatafile& stored, const char* r) {
+    if (RecordField(stored, "packet").Long(r) != 0 && RecordField(stored, "unitID").Long(r) == set)
+      records.push_back(Vcon::Utf8FromUtf16(RecordField(stored, "ttext").WideText(r)));
+  });
+  EXPECT_EQ(records, (std::vector<std::string>{"A", "B"})) << "a set's record is written before the unit's";
 }
 
 // A set broken when an earlier version saved the plan (its edits kept by the set's keys) keeps them
