@@ -113,8 +113,9 @@ bool PacketGroup::FormWhole(PacketCandidate& candidate, Pools& pools) {
 
 bool PacketGroup::FormCompleted(PacketCandidate& candidate, Pools& own, Pools& none) {
   if (candidate.required.empty()) return false;
-  // Each required unit from the holding while it has one, else from the units holding none; the
-  // holding's units come first in the packet, so that it shows what they hold.
+  // Each required unit from the holding while it has one, else from the units holding none. The
+  // holding's units come first in the packet: its line, which shows what they hold, is theirs in the
+  // next build.
   std::vector<PacketEntry*> mine, others;
   auto take = [](Pools& pools, int32_t unit, std::vector<PacketEntry*>& into) {
     auto found = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == unit; });

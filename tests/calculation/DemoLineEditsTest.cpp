@@ -2338,12 +2338,16 @@ TEST_F(DemoLineEditsTest, ATypedSetsDiscountStaysInTheQuoteWhileLikeUnitsCanCarr
   place(1);
   expectList("a second placed", {a, {plain, Zero(), kPlain}}, kA + kPlain);
 
-  // One unit of A and one of B replaced by new ones beside a unit alone.
+  // One unit of A and one of B deleted beside a unit alone, then two like units placed: the one plain
+  // unit makes the set whose first unit comes first in the plan whole.
   typedSets({{u"A", u"-5"}, {u"B", u"-8"}});
   place(1);
   remove({1, 3});
-  place(2);
-  expectList("a unit of A and of B replaced", {a, b}, kA + kB + kLone);
+  expectList("a unit of A and of B deleted", {a}, kA + kLone);
+  place(1);
+  expectList("a unit placed", {a, b}, kA + kB);
+  place(1);
+  expectList("a second placed", {a, b}, kA + kB + kLone);
 
   // Four typed sets and a plain one: a unit of A and one of B deleted, then a unit dropped in B's gap.
   typedSets({{u"A", u"-5"}, {u"B", u"-8"}, {u"C", u"-3"}, {u"D", u"-10"}});
