@@ -192,4 +192,31 @@ TEST_F(SetLineUpkeepTest, TheSameUnitsGiveTheSameListWhateverOrderTheirLinesStoo
   EXPECT_EQ(ListShown(), built) << "saved and opened";
 }
 
+// Three Wall units 40 without numbers: the two placed last form a set, the first stands alone. The
+// two deleted and undone come back at the plan's end and form the set again, the two last in the
+// plan still, and the unit left alone now is the one the set's line listed first in the build before.
+// Its own line takes nothing of that line: no two lines share an id, and the set keeps its line.
+TEST_F(SetLineUpkeepTest, AUnitLeftOutOfTheSetWhoseLineListedItFirstTakesNoneOfThatLinesId) {
+  zelvproTopViewElement& first = Place("W40");
+  zelvproTopViewElement& second = Place("W40");
+  Place("W40");
+  Lines();
+  const std::vector<int32_t> setLine = IdsOf(set_);
+  ASSERT_EQ(setLine.size(), 1u);
+  ASSERT_NE(setLine.front(), 0);
+  ASSERT_EQ(IdsOf(w40_).size(), 1u);
+  const std::vector<Shown> before = ListShown();
+
+  TakeOut(first);
+  TakeOut(second);
+  PutBack();
+  Lines();
+  EXPECT_EQ(ListShown(), before) << "a set and a unit alone, as before";
+  EXPECT_EQ(IdsOf(set_), setLine) << "the set's line is another";
+  for (const auto& [id, lines] : LinesById()) EXPECT_EQ(lines, 1) << "lines sharing id " << id;
+  Lines();
+  EXPECT_EQ(IdsOf(set_), setLine) << "built again";
+  for (const auto& [id, lines] : LinesById()) EXPECT_EQ(lines, 1) << "built again, lines sharing id " << id;
+}
+
 }  // namespace
