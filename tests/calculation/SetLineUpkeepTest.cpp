@@ -219,4 +219,59 @@ TEST_F(SetLineUpkeepTest, AUnitLeftOutOfTheSetWhoseLineListedItFirstTakesNoneOfT
   for (const auto& [id, lines] : LinesById()) EXPECT_EQ(lines, 1) << "built again, lines sharing id " << id;
 }
 
+// A unit that ends while the list is rebuilt, and a new unit made at the address it had: the lines of
+// the build before are kept for their units, and the new unit is another. Two Wall units 40 form a
+// set; during the next rebuild both end and two new ones painted Midnight are made where they stood:
+// the new units' set takes a line of its own, not the line of the set whose units ended.
+TEST_F(SetLineUpkeepTest, NewUnitsMadeWhereEndedOnesStoodTakeNoneOfTheirLines) {
+  // Room for a unit, where one unit after another is made.
+  struct Slot {
+    alignas(zelvproTopViewElement) std::byte room[sizeof(zelvproTopViewElement)];
+    zelvproTopViewElement* unit = nullptr;
+    ~Slot() { End(); }
+    void End() {
+      if (unit != nullptr) unit->~zelvproTopViewElement();
+      unit = nullptr;
+    }
+  };
+  const int32_t w40 = RecordWith(db_->TopViewFile(), "Name", "W40");
+  ASSERT_NE(w40, 0);
+  // A Wall unit 40 made in `slot` as the catalogue's factory makes it.
+  const auto make = [&](Slot& slot) -> zelvproTopViewElement& {
+    db_->TopViewFile().ReadRecord(w40, nullptr);
+    slot.unit = new (slot.room) zelvproTopViewElement(w40, nullptr, plat::RECT{0, 0, 100, 100},
+                                                      db_->TopViewFile().GetRecordBuffer(), db_->ShapeFile());
+    return *slot.unit;
+  };
+  // The plan's rebuild with `meanwhile` done after the lines were emptied, before the whole list's build.
+  const auto rebuild = [&](const std::function<void()>& meanwhile) {
+    calc_->BeginAccess();
+    calc_->ResetElementLines();
+    meanwhile();
+    calc_->SortLinesForTags();
+    calc_->BuildLines();
+  };
+  Slot slots[2];
+  for (Slot& slot : slots) make(slot).AddToCalculation();
+  rebuild([&] {
+    for (Slot& slot : slots) slot.unit->AddToCalculation();
+  });
+  const std::vector<int32_t> ended = IdsOf(set_);
+  ASSERT_EQ(ended.size(), 1u);
+
+  const int32_t midnight = RecordWith(db_->ColorCatalogFile(), "name", "Midnight");
+  rebuild([&] {
+    for (Slot& slot : slots) slot.End();
+    for (Slot& slot : slots) {
+      zelvproTopViewElement& unit = make(slot);
+      unit.ApplyColorRecord(midnight, db_.get(), -1);
+      unit.AddToCalculation();
+    }
+  });
+  const std::vector<int32_t> now = IdsOf(set_);
+  ASSERT_EQ(now.size(), 1u) << "the new units form one set";
+  EXPECT_NE(now, ended) << "the new units' set took the line of the set whose units ended";
+  for (Slot& slot : slots) slot.End();
+}
+
 }  // namespace
