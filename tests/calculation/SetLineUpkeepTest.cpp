@@ -274,4 +274,36 @@ TEST_F(SetLineUpkeepTest, NewUnitsMadeWhereEndedOnesStoodTakeNoneOfTheirLines) {
   for (Slot& slot : slots) slot.End();
 }
 
+// A plan whose every set was typed differently, saved and opened: the first build after the open finds
+// each set a line of its own, and the next builds find each set its line, with work in proportion to
+// the plan (four times the sets, at most about four times the lines read).
+TEST_F(SetLineUpkeepTest, EverySetTypedDifferentlyIsBuiltWithWorkInProportionToThePlan) {
+  // Lines read by the first build after the open, and by the one after it.
+  const auto reads = [&](int32_t sets) {
+    placed_.clear();
+    calc_->DeleteAllLines();
+    std::vector<std::pair<const char*, int32_t>> plan;
+    for (int32_t k = 1; k <= 2 * sets; ++k) {
+      PlaceNumbered("W40", k);
+      plan.emplace_back("W40", k);
+    }
+    Lines();
+    // What typing on each set's line leaves its units holding.
+    for (int32_t s = 0; s < sets; ++s) {
+      const Vcon::WString text(("Set " + std::to_string(s + 1)).c_str());
+      for (int32_t k : {2 * s, 2 * s + 1}) placed_[size_t(k)]->KeepSetEdits(KeptSetEdits{set_, text, {}});
+    }
+    Lines();
+    SaveAndReopen(plan);
+    const int64_t opened = ReadsOfTheBuild();
+    EXPECT_EQ(int32_t(IdsOf(set_).size()), sets) << "a set lost its own line";
+    EXPECT_GE(SetLineShowing("Set " + std::to_string(sets)), 0);
+    return std::pair(opened, ReadsOfTheBuild());
+  };
+  const auto [openedFew, againFew] = reads(16);
+  const auto [openedMany, againMany] = reads(64);
+  EXPECT_LE(openedMany, openedFew * 9 / 2) << openedFew << " lines read for 16 sets";
+  EXPECT_LE(againMany, againFew * 9 / 2) << againFew << " lines read for 16 sets";
+}
+
 }  // namespace
