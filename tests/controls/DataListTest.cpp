@@ -163,6 +163,21 @@ TEST_F(DataListTest, ScrolledToTheEndTheListKeepsItsPlaceAndRedrawsWhenItShrinks
   }
 }
 
+// A header made taller on its own (the price list's is taller than the one the list is made with)
+// takes rows from the list area: the rows are counted again, so that 8 lines that fitted whole turn the
+// bar on, and scrolled to the end the last one (the price list's Total) stands wholly in view.
+TEST_F(DataListTest, AHeaderMadeTallerAloneRecountsTheRowsAndTheLastLineScrollsIntoView) {
+  RecordingDataList* list = Make(ppDataList::kVerticalBar);
+  list->SetLineCount(8);  // 8 rows whole in 29..170
+  ASSERT_FALSE(list->VerticalBar()->IsEnabled());
+  list->SetHeaderHeight(46);  // the list area 56..170: 7 rows whole and part of an eighth
+  EXPECT_EQ(list->VisibleLines(), 8);
+  EXPECT_EQ(list->VerticalBar()->PageSize(), 8);
+  EXPECT_TRUE(list->VerticalBar()->IsEnabled()) << "the bar cannot bring the last line into view";
+  list->ScrollBy(0, 100000);
+  EXPECT_EQ(list->FirstLine(), 1) << "the last line is not wholly in view";
+}
+
 TEST_F(DataListTest, FewerLinesThanFitStartAtTheTopWithTheBarDisabled) {
   RecordingDataList* list = Make(ppDataList::kVerticalBar);
   list->SetLineCount(50);
