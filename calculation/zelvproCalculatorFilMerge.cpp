@@ -136,6 +136,7 @@ int32_t zelvproCalculatorFil::FirstLine(const std::vector<int32_t>& lines, Test 
 #ifndef NDEBUG
   // The walk must give the same line. It runs on its own buffer so the scratch buffer still holds
   // the line found.
+  const int64_t readBefore = linesRead_;  // the check's reads are not the build's
   char* walk = NewRecordBuffer();
   int32_t walked = -1;
   for (int32_t i = 0; i < GetRecordCount() && walked < 0; ++i) {
@@ -144,7 +145,7 @@ int32_t zelvproCalculatorFil::FirstLine(const std::vector<int32_t>& lines, Test 
   }
   ForgetBuffer(walk);
   DisposeRecordBuffer(walk);
-  linesRead_ -= GetRecordCount();
+  linesRead_ = readBefore;
   assert(walked == found && "the line index answered another line than the walk");
   if (found >= 0) ReadRecordAt(found, scratch_);
 #endif
@@ -359,15 +360,17 @@ void zelvproCalculatorFil::PriceUnit(char* buffer) {
 int32_t zelvproCalculatorFil::FirstFreeSetLine(uint64_t keys, char* n) {
   const std::vector<int32_t>& lines = Index().WithAllKeys(keys);
   int32_t& from = freeFrom_[keys];
-  bool reachedBefore = true;  // every line of these keys before the one read is reached
+  // Every line of these keys before the one read is reached, or waits for its own set: a line stays
+  // reserved to the end of the build, so no set of these keys needs to read it again.
+  bool reachedBefore = true;
   for (auto it = std::lower_bound(lines.begin(), lines.end(), from); it != lines.end(); ++it) {
     ReadRecordAt(*it, scratch_);
-    if (ListsElements(scratch_)) {
+    if (ListsElements(scratch_) || IsReservedFor(scratch_, true)) {
       if (reachedBefore) from = *it + 1;
       continue;
     }
     reachedBefore = false;
-    if (AllKeysEqual(scratch_, n) && !IsReservedFor(scratch_, true)) return *it;
+    if (AllKeysEqual(scratch_, n)) return *it;
   }
   return -1;
 }

@@ -274,9 +274,9 @@ TEST_F(SetLineUpkeepTest, NewUnitsMadeWhereEndedOnesStoodTakeNoneOfTheirLines) {
   for (Slot& slot : slots) slot.End();
 }
 
-// A plan whose every set was typed differently, saved and opened: the first build after the open finds
-// each set a line of its own, and the next builds find each set its line, with work in proportion to
-// the plan (four times the sets, at most about four times the lines read).
+// Every set of one shared line given edits of its own at once, then the plan saved and opened: the
+// build that splits the line, the first build after the open and the next find each set its line, with
+// work in proportion to the plan (four times the sets, at most about four times the lines read).
 TEST_F(SetLineUpkeepTest, EverySetTypedDifferentlyIsBuiltWithWorkInProportionToThePlan) {
   // Lines read by the first build after the open, and by the one after it.
   const auto reads = [&](int32_t sets) {
@@ -293,15 +293,17 @@ TEST_F(SetLineUpkeepTest, EverySetTypedDifferentlyIsBuiltWithWorkInProportionToT
       const Vcon::WString text(("Set " + std::to_string(s + 1)).c_str());
       for (int32_t k : {2 * s, 2 * s + 1}) placed_[size_t(k)]->KeepSetEdits(KeptSetEdits{set_, text, {}});
     }
-    Lines();
+    const int64_t split = ReadsOfTheBuild();
+    EXPECT_EQ(int32_t(IdsOf(set_).size()), sets) << "the shared line is not split";
     SaveAndReopen(plan);
     const int64_t opened = ReadsOfTheBuild();
     EXPECT_EQ(int32_t(IdsOf(set_).size()), sets) << "a set lost its own line";
     EXPECT_GE(SetLineShowing("Set " + std::to_string(sets)), 0);
-    return std::pair(opened, ReadsOfTheBuild());
+    return std::tuple(split, opened, ReadsOfTheBuild());
   };
-  const auto [openedFew, againFew] = reads(16);
-  const auto [openedMany, againMany] = reads(64);
+  const auto [splitFew, openedFew, againFew] = reads(16);
+  const auto [splitMany, openedMany, againMany] = reads(64);
+  EXPECT_LE(splitMany, splitFew * 9 / 2) << splitFew << " lines read for 16 sets";
   EXPECT_LE(openedMany, openedFew * 9 / 2) << openedFew << " lines read for 16 sets";
   EXPECT_LE(againMany, againFew * 9 / 2) << againFew << " lines read for 16 sets";
 }
