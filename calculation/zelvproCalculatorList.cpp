@@ -192,7 +192,18 @@ void zelvproCalculatorList::ShowLastLine() {
   SyncLineCount();
   // The rows show what the table holds now (a rebuild ends here), and so does the line's panel.
   Invalidate();
-  if (CalculatorLinePanel* panel = CalculatorLinePanel::ShownFor(*lineFile_)) panel->FollowLine();
+  CalculatorLinePanel* panel = CalculatorLinePanel::ShownFor(*lineFile_);
+  if (panel == nullptr) return;
+  if (!panel->FollowLine()) {
+    // No line is the panel's any more: a panel left open would show and take another line's values.
+    if (ppConfigurator* configurator = ppConfigurator::Host()) configurator->RemoveAll();
+    panelShown_ = false;
+    iElementHost::Current().ShowDefaultConfigurator();
+    return;
+  }
+  // SyncLineCount cleared the selection: the row of the panel's line is selected again.
+  const int32_t line = lineFile_->GetCurrentItem();
+  if (line < ShownLineCount()) SelectLine(line, true);
 }
 
 void zelvproCalculatorList::Clear() {

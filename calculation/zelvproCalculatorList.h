@@ -79,7 +79,9 @@ class zelvproCalculatorList : public ppDictList,
   void UpdateCalculation(bool now) override;
 
   // With the total-footer option an Empty line just before the last line goes; then the line count
-  // follows the table and the lines are written back into the handle.
+  // follows the table and the lines are written back into the handle. An open line panel follows its
+  // line (see CalculatorLinePanel::FollowLine), whose row is selected again; with no line left for it
+  // the panel goes and the view's own panel shows.
   void ShowLastLine();
   // Drops every line (a document is being loaded), then ShowLastLine.
   void Clear();

@@ -1,9 +1,10 @@
 // The price list's own lines as a user meets them in the built program on a display (Xvfb, no window
 // manager), driven through XTEST: what is typed into a line's panel stays with that line when the user
 // then clicks another line of the list or adds a line, without Tab or Return; a line added is unsaved
-// work that File > New asks about. Where the list, the bar's buttons, the panel's fields, the menu's
-// items and the question's buttons lie is learnt from the same start-up in this process, headless, on
-// a screen of the display's size.
+// work that File > New asks about; a line typed equal to another becomes one line with it, which the
+// panel, the selection and the next value typed go to. Where the list, the bar's buttons, the panel's
+// fields, the menu's items and the question's buttons lie is learnt from the same start-up in this
+// process, headless, on a screen of the display's size.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,16 +14,26 @@
 #include <string>
 #include <vector>
 
+#include "PanelFields.h"
+#include "RoomFloorPoint.h"
 #include "WindowRunFixture.h"
 #include "calculation/zelvproCalculatorButtons.h"
 #include "calculation/zelvproCalculatorFil.h"
 #include "calculation/zelvproCalculatorList.h"
 #include "canvas/editor/zelvproViewBar.h"
+#include "canvas/palette/zelvproElementPalette.h"
+#include "canvas/palette/zelvproElementPane.h"
+#include "canvas/palette/zelvproElementScroller.h"
 #include "canvas/window/zelvproWindow.h"
+#include "catalogue/browser/qxNode.h"
+#include "catalogue/databases/zelvDatabase.h"
 #include "catalogue/records/RecordField.h"
+#include "catalogue/records/zelvproUnitFil.h"
 #include "controls/ppConfigurator.h"
 #include "controls/ppEditTextField.h"
 #include "controls/zelvproWarningDialog.h"
+#include "elements/base/zelvproCanvas.h"
+#include "foundation/LocaleNumbers.h"
 #include "foundation/PosixPath.h"
 #include "foundation/TextsById.h"
 #include "framework/ppButton.h"
@@ -97,6 +108,103 @@ class LinePanelWindowRunTest : public apptest::WindowRunFixture {
     }
     Stop();
     return text;
+  }
+
+  // The lines of sets of two Wall units 40 (lines of no one unit) in the price list shown now, top to
+  // bottom.
+  static std::vector<int32_t> WallSetLines() {
+    std::vector<int32_t> found;
+    zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+    ppDatafile& units = MainCatalogDatabase->UnitFile();
+    units.SelectAll();
+    int32_t article = 0;
+    for (int32_t i = 0; i < units.GetSelectedCount() && article == 0; ++i) {
+      units.ReadRecordAt(i, nullptr);
+      if (RecordField(units, "number1").Text(units.GetRecordBuffer()) == "VH-WS80")
+        article = units.RecordIdAt(i);
+    }
+    if (pane == nullptr || article == 0) return found;
+    Line& lines = pane->LineFile();
+    lines.BeginAccess();
+    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+      char* b = lines.ScratchBuffer();
+      lines.ReadRecordAt(i, b);
+      if (lines.LineRefsAt(i).element == nullptr &&
+          RecordField(lines, "type").Long(b) == Line::kCalculationItem &&
+          RecordField(lines, "unitID").Long(b) == article)
+        found.push_back(i);
+    }
+    return found;
+  }
+  // Line `i` of the price list shown now as "text | pieces | percentage | total".
+  static std::string LineShows(int32_t i) {
+    Line& lines = zelvproCalculatorList::Current()->LineFile();
+    char* b = lines.ScratchBuffer();
+    lines.ReadRecordAt(i, b);
+    ppParameter pieces, percent, total;
+    lines.GetFieldValue(Line::kPieces, pieces, b);
+    lines.GetFieldValue(Line::kDiscountPercent, percent, b);
+    lines.GetFieldValue(Line::kTotal, total, b);
+    return Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(b)) + " | " + pieces.AsString().c_str() +
+           " | " + percent.AsString().c_str() + " | " + total.AsString().c_str();
+  }
+  // The list's Total as shown.
+  static std::string ListTotal() {
+    Line& lines = zelvproCalculatorList::Current()->LineFile();
+    lines.BeginAccess();
+    for (int32_t i = 0; i < lines.GetRecordCount(); ++i) {
+      char* b = lines.ScratchBuffer();
+      lines.ReadRecordAt(i, b);
+      if (RecordField(lines, "type").Long(b) != Line::kTotalLine) continue;
+      ppParameter total;
+      lines.GetFieldValue(Line::kTotal, total, b);
+      return total.AsString().c_str();
+    }
+    return "(none)";
+  }
+  // The Wall unit 40 set lines and the Total of the plan at `plan`, as the calculation view lists them
+  // after opening it.
+  std::vector<std::string> WallSetsOf(const fs::path& plan) {
+    Start(plan.string()).DocumentWindow()->ViewBar()->SelectViewByIndex(5);
+    plat::HeadlessDriver::RunUntilIdle();
+    std::vector<std::string> shown;
+    for (int32_t line : WallSetLines()) shown.push_back(LineShows(line));
+    shown.push_back("Total " + ListTotal());
+    Stop();
+    return shown;
+  }
+  // Two Wall units 40 (a set) pulled from the palette onto the plan's floor, `fz` of its depth in, as
+  // a hand does: here, and as the driver's steps added to `steps`.
+  void PlaceWallSet(float fz, std::vector<std::string>& steps) {
+    std::vector<plat::POINT> clicks;
+    qxNode* group = OpenGroup("Wall", clicks);
+    ASSERT_NE(group, nullptr) << "the palette has no Wall group";
+    for (const plat::POINT& at : clicks) steps.push_back("press:" + Place(at) + ",100");
+    int32_t column = 0;
+    for (qxNode* n = group->FirstChild(); n != nullptr && std::string(n->Name().c_str()) != "VH-W40";
+         n = n->NextSibling())
+      ++column;
+    zelvproElementScroller& strip = *app_->DocumentWindow()->Palette()->Pane()->Strip();
+    plat::RECT cell{}, shown{};
+    strip.GetWindowFrame(&shown);
+    strip.GetCellRect(column, 0, &cell);
+    ASSERT_LE(cell.right, shown.right) << "the Wall unit 40 is scrolled out of the strip";
+    const plat::POINT from =
+        DocumentPointInFrame({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    for (float fx : {0.3f, 0.45f}) {
+      const int32_t before = app_->DocumentWindow()->TopCanvas()->Subviews().Count();
+      const plat::POINT to = DocumentPointInFrame(apptest::RoomFloorPoint(fx, fz));
+      DragInFrame(from, to);
+      ASSERT_GT(app_->DocumentWindow()->TopCanvas()->Subviews().Count(), before) << "no Wall unit 40 placed";
+      steps.insert(steps.end(), {"alive", "drag:" + Place(from) + "," + Place(to)});
+    }
+  }
+  // In the calculation view: line `line` clicked, and each field of its panel typed with Return.
+  static void TypeOnLine(int32_t line, std::initializer_list<std::pair<const char*, const char*>> fields) {
+    zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+    pane->LineClicked(line - pane->FirstLine(), 0);
+    plat::HeadlessDriver::RunUntilIdle();
+    for (const auto& [property, typed] : fields) apptest::TypeInPanel(property, typed);
   }
 };
 
@@ -287,6 +395,133 @@ TEST_F(LinePanelWindowRunTest, ATextTypedOnAUnitsLineStaysThroughEnterAndASaveAn
   ASSERT_TRUE(outcome.Passed()) << outcome.log;
   EXPECT_EQ(UnitLineText(plan, unit, number), catalogue + " glass")
       << "the typed text went back to the catalogue's, or was lost at the save";
+}
+
+// A plan of one set of two Wall units 40 alone, its line typed "A" -5 %, opened in the built program's
+// window, as a user walks it: a second set pulled from the palette onto the plan makes a line below;
+// clicked in the price list, it takes -5 % and then the text "A", each left with Return, and the rebuild
+// makes the two one line, with the id of the first set's line above it. -7 % typed into the panel at once,
+// with no click on the list, goes to the one line and into the Total: the window then shows just what it
+// shows once that line is clicked afresh and its Percent field entered and left again. A third set is placed
+// and its line typed "C" -3 %; the one line above it, clicked, takes -3 % and then "C" and joins it,
+// keeping its own id, and -7 % goes there likewise (the list's row selected as after a click). The plan saved
+// with Ctrl+S opens with the three sets on one line at 7 % off.
+TEST_F(LinePanelWindowRunTest, ALineTypedEqualToAnotherTakesThePanelAndTheNextValueToTheOneLine) {
+  const fs::path plan = DemoPlan();
+  {
+    zelvProApp& app = BeginOnThePlan();
+    // The demo's units away: a short list whose lines all show without scrolling.
+    Send(zelvproViewBar::kTopColourCommand);
+    Send(zelvproCanvas::kSelectAll);
+    Send(zelvproCanvas::kDelete);
+    std::vector<std::string> unused;
+    PlaceWallSet(0.2f, unused);
+    app.DocumentWindow()->ViewBar()->SelectViewByIndex(5);
+    plat::HeadlessDriver::RunUntilIdle();
+    ASSERT_EQ(WallSetLines().size(), 1u);
+    TypeOnLine(WallSetLines()[0], {{"ttext", "A"}, {"discountPct", "-5"}});
+    // Saved from the plan view, which the plan then opens in.
+    Send(zelvproViewBar::kTopColourCommand);
+    Send(zelvproWindow::kSave);
+    Stop();
+  }
+  const std::string percent = std::string(1, LocaleDecimalChar()) + "00";
+  ASSERT_EQ(WallSetsOf(plan), (std::vector<std::string>{"A | 1 | -5" + percent + " | 1.895", "Total 1.895"}));
+
+  // The walk made here first, as the window's run makes it: where the sets are dropped, and where the
+  // rows and the panel's Text and Percent fields lie. Only the window's run is judged.
+  std::vector<std::string> steps;
+  std::string textField, percentField;
+  {
+    zelvProApp& app = Begin(plan.string());
+    const auto showList = [&] {
+      app.DocumentWindow()->ViewBar()->SelectViewByIndex(5);
+      plat::HeadlessDriver::RunUntilIdle();
+    };
+    // The middle of the price list's row of line `line`.
+    const auto row = [&](int32_t line) {
+      zelvproCalculatorList* pane = zelvproCalculatorList::Current();
+      const plat::RECT list = Frame(*pane);
+      const int32_t top =
+          list.top + zelvproCalculatorList::kHeaderHeight + (line - pane->FirstLine()) * pane->LineHeight();
+      EXPECT_LE(top + pane->LineHeight(), list.bottom) << "line " << line << " does not show whole";
+      return Place(plat::POINT{list.left + 40, top + pane->LineHeight() / 2});
+    };
+    // Line `line` clicked; for each field its keys typed and Return, which moves the keys on to the
+    // next field whatever the write did.
+    const auto typeOn = [&](int32_t line, std::initializer_list<std::pair<const char*, const char*>> fields) {
+      steps.insert(steps.end(), {"click:" + row(line), "changed"});
+      TypeOnLine(line, {});
+      for (const auto& [property, keys] : fields) {
+        apptest::TypeInPanel(property, keys);
+        steps.insert(steps.end(),
+                     {"click:" + (property == std::string("ttext") ? textField : percentField), "changed"});
+        for (const char* key = keys; *key != 0; ++key)
+          steps.push_back(*key == '-'                  ? "tap:minus"
+                          : *key >= 'A' && *key <= 'Z' ? std::string("tap:Shift_L+") + char(*key - 'A' + 'a')
+                                                       : std::string("tap:") + *key);
+        steps.insert(steps.end(), {"tap:Return", "changed"});
+      }
+    };
+    // -7 % typed on the panel as it stands; the window grabbed, then the one line clicked afresh and
+    // its Percent field entered and left without a change, and grabbed again.
+    const auto sevenOff = [&](const std::string& name) {
+      apptest::TypeInPanel("discountPct", "-7");
+      ASSERT_EQ(WallSetLines().size(), 1u);
+      steps.insert(steps.end(), {"click:" + percentField, "changed", "tap:minus", "tap:7", "tap:Return",
+                                 "changed", GrabStep(name + ".ppm"), "click:" + row(WallSetLines()[0]),
+                                 // Nothing changes on screen where the panel and the selection are the
+                                 // one line's already.
+                                 "alive", "click:" + percentField, "changed", "tap:Return", "changed",
+                                 GrabStep(name + "-clicked.ppm")});
+    };
+
+    PlaceWallSet(0.5f, steps);
+    showList();
+    steps.push_back("key:F8");
+    std::vector<int32_t> sets = WallSetLines();
+    ASSERT_EQ(sets.size(), 2u);
+    zelvproCalculatorList::Current()->LineClicked(sets[1] - zelvproCalculatorList::Current()->FirstLine(), 0);
+    plat::HeadlessDriver::RunUntilIdle();
+    ppEditTextField* text = FieldCaptioned(TextById(8006, "ttext"));
+    ppEditTextField* percentage = FieldCaptioned(TextById(8064, "discountPct"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(percentage, nullptr);
+    textField = Place(WindowInFrame(text->EditControl()));
+    percentField = Place(WindowInFrame(percentage->EditControl()));
+    // The lower line typed equal to the line above it.
+    ASSERT_EQ(LineShows(sets[0]), "A | 1 | -5" + percent + " | 1.895");
+    typeOn(sets[1], {{"discountPct", "-5"}, {"ttext", "A"}});
+    sevenOff("below");
+
+    Send(zelvproViewBar::kTopColourCommand);
+    steps.push_back("key:F4");
+    PlaceWallSet(0.8f, steps);
+    showList();
+    steps.push_back("key:F8");
+    sets = WallSetLines();
+    ASSERT_EQ(sets.size(), 2u);
+    typeOn(sets[1], {{"ttext", "C"}, {"discountPct", "-3"}});
+    // The upper line typed equal to the line below it.
+    typeOn(sets[0], {{"discountPct", "-3"}, {"ttext", "C"}});
+    sevenOff("above");
+    steps.insert(steps.end(), {"chord:Control_L+s", "close"});
+    Stop();
+  }
+
+  const windowrun::Outcome outcome = Run(steps, 90, Quoted(plan));
+  ASSERT_TRUE(outcome.Passed()) << outcome.log;
+  const plat::RECT window{0, 0, client_.right, client_.bottom};
+  for (const char* merge : {"below", "above"}) {
+    SCOPED_TRACE(std::string("the line typed ") + merge + " the one it joins");
+    const windowrun::Grab typed = Grabbed(std::string(merge) + ".ppm");
+    const windowrun::Grab clicked = Grabbed(std::string(merge) + "-clicked.ppm");
+    ASSERT_EQ(typed.width, client_.right) << outcome.log;
+    EXPECT_EQ(Differing(typed, clicked, window), 0)
+        << "after the merge the panel or the selection was not the one line's, or -7 % went elsewhere";
+  }
+  EXPECT_EQ(WallSetsOf(plan), (std::vector<std::string>{"C | 3 | -7" + percent + " | 5.566", "Total 5.566"}))
+      << "a percentage typed after a merge did not reach the one line";
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 // Island set, a set of two Wall units 40 and a lone one) keeps its text and discount through a
 // finish dropped in the plan, Colors and 3D views and a delete, each undone and redone, and two
 // saves and reopens; a text and a discount typed one after the other in the panel of a set's line go
-// to that set, not to a typed set of the same kind beside it.
+// to that set, not to a typed set of the same kind beside it; a set's line typed equal to another set's
+// line becomes one line with it, and the panel, the selection and the next value typed go there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1365,6 +1366,125 @@ TEST_F(LineTextTest, EveryKindOfLineKeepsItsEditsThroughThePaintAndDeleteTasksAn
     ASSERT_NE(Place("Wall", "VH-W40", {{fx, fz}, {fx, fz + 0.1f}, {fx, fz + 0.2f}}), nullptr);
   typeOnPlainSet("percentage, then text", {{"discountPct", "-3", catalogueSet, percentOf("-3"), 1935.15},
                                            {"ttext", "Set C cust", "Set C cust", percentOf("-3"), 1935.15}});
+}
+
+// Two sets of two Wall units 40 in a new plan, each set's line typed on in its panel: when the text or
+// percentage typed on one makes it equal to the other line, the rebuild makes the two one line, which
+// keeps the id of the first set's line, the upper one. Whether the line typed stands below the line it
+// joins (its id gone) or above it, the list's selection and the panel go to the one line: it reads "A",
+// 2 pieces, -5 %, and a percentage typed next lands on it and in the list's Total.
+TEST_F(LineTextTest, ALineTypedEqualToAnotherBecomesOneLineAndThePanelAndSelectionGoWithIt) {
+  Start();
+  const int32_t article = ArticleNumbered("VH-WS80");
+  ASSERT_NE(article, 0) << "the catalogue has no set of two Wall units 40";
+  const auto percentOf = [](const char* typed) { return typed + std::string(1, LocaleDecimalChar()) + "00"; };
+  // A new plan, the unsaved changes of the last given up as the user answers the question.
+  const auto newPlan = [&] {
+    plat::HeadlessDriver::SetIdleScript([&] {
+      const plat::HWND box = plat::GetActiveWindow();
+      if (box == nullptr || box == app_->Frame()) return false;
+      return plat::PostMessageA(box, plat::WM_COMMAND, zelvproWarningDialog::kNo, 0) != 0;
+    });
+    Send(zelvproWindow::kNew);
+    plat::HeadlessDriver::SetIdleScript(CancelActiveWindow);
+    Send(zelvproViewBar::kTopColourCommand);
+  };
+  const auto placeSet = [&](float fz) {
+    for (float fx : {0.4f, 0.5f})
+      ASSERT_NE(Place("Wall", "VH-W40", {{fx, fz}, {fx, fz + 0.1f}, {fx, fz + 0.2f}}), nullptr);
+  };
+  // The set lines of the price list shown now, top to bottom.
+  const auto setLines = [&] {
+    std::vector<int32_t> found;
+    for (int32_t i = 0; (i = SetLineOf(*zelvproCalculatorList::Current(), article, i)) >= 0; ++i)
+      found.push_back(i);
+    return found;
+  };
+  // Line `i` as "text | percentage | total", read beside the table's current line (the panel's), which
+  // stays where it is.
+  const auto shows = [](Line& lines, int32_t i) {
+    char* b = lines.ScratchBuffer();
+    lines.ReadRecordAt(i, b);
+    ppParameter percent;
+    lines.GetFieldValue(Line::kDiscountPercent, percent, b);
+    char total[32];
+    std::snprintf(total, sizeof total, "%.2f",
+                  ppMoney::FromRaw(RecordField(lines, "total").MoneyRaw(b)).ToDouble());
+    return Vcon::Utf8FromUtf16(RecordField(lines, "ttext").WideText(b)) + " | " + percent.AsString().c_str() +
+           " | " + total;
+  };
+  const auto textOf = [&](Line& lines, int32_t i) {
+    const std::string line = shows(lines, i);
+    return line.substr(0, line.find(" | "));
+  };
+  const auto typeOn = [&](int32_t line, std::initializer_list<std::pair<const char*, const char*>> fields) {
+    ClickRow(*zelvproCalculatorList::Current(), line);
+    for (const auto& [property, typed] : fields) apptest::TypeInPanel(property, typed);
+  };
+  const auto panelShows = [](const char* property) {
+    ppEditTextField* field = apptest::FieldBoundTo(property);
+    return field != nullptr ? Vcon::Utf8FromUtf16(field->GetControlText()) : std::string("no field");
+  };
+
+  for (const bool typedBelow : {true, false}) {
+    SCOPED_TRACE(typedBelow ? "the line typed below the one it joins"
+                            : "the line typed above the one it joins");
+    newPlan();
+    // The first set's line: "A" -5 % where the second set's line is to join it, else what the
+    // second set's line shows before the first is typed equal to it.
+    placeSet(0.3f);
+    Send(zelvproViewBar::kItemListCommand);
+    ASSERT_EQ(setLines().size(), 1u);
+    if (typedBelow)
+      typeOn(setLines()[0], {{"ttext", "A"}, {"discountPct", "-5"}});
+    else
+      typeOn(setLines()[0], {{"ttext", "B"}, {"discountPct", "-8"}});
+    Send(zelvproViewBar::kTopColourCommand);
+    placeSet(0.6f);
+    Send(zelvproViewBar::kItemListCommand);
+    zelvproCalculatorList& pane = *zelvproCalculatorList::Current();
+    Line& lines = pane.LineFile();
+    ASSERT_EQ(setLines().size(), 2u) << "the second set joined the first";
+    const int32_t first = setLines()[0], second = setLines()[1];
+    ASSERT_NE(textOf(lines, first), textOf(lines, second));
+    int32_t typed = first;
+    if (typedBelow) {
+      ASSERT_EQ(textOf(lines, first), "A");
+      typed = second;
+      typeOn(typed, {{"ttext", "B"}, {"discountPct", "-8"}});
+    } else {
+      ASSERT_EQ(textOf(lines, first), "B");
+      typeOn(second, {{"ttext", "A"}, {"discountPct", "-5"}});
+    }
+    // The percentage first: the lines still differ in their texts, and stay two. Typed below, the line
+    // is the one whose panel shows already.
+    if (!typedBelow) ClickRow(pane, typed);
+    apptest::TypeInPanel("discountPct", "-5");
+    ASSERT_EQ(setLines().size(), 2u);
+    const double twoLines = ListTotal();
+    apptest::TypeInPanel("ttext", "A");
+
+    ASSERT_EQ(setLines().size(), 1u) << "the lines typed equal stayed two";
+    const int32_t merged = setLines()[0];
+    EXPECT_EQ(shows(lines, merged), "A | " + percentOf("-5") + " | 3790.50");
+    EXPECT_NEAR(ListTotal(), twoLines, 0.005) << "the one line prices both sets as the two did";
+    EXPECT_EQ(pane.SelectedLine(), merged) << "the selection is not on the one line";
+    const CalculatorLinePanel* panel = CalculatorLinePanel::ShownFor(lines);
+    ASSERT_NE(panel, nullptr) << "the line's panel closed";
+    EXPECT_EQ(pane.FindLineById(panel->LineId()), merged) << "the panel is not on the one line";
+    EXPECT_EQ(panelShows("ttext"), "A");
+    EXPECT_EQ(panelShows("pcs"), "2");
+    EXPECT_EQ(panelShows("discountPct"), percentOf("-5"));
+
+    // The next value typed goes to the one line: both sets at 7 % off.
+    apptest::TypeInPanel("discountPct", "-7");
+    ASSERT_EQ(setLines().size(), 1u);
+    EXPECT_EQ(shows(lines, setLines()[0]), "A | " + percentOf("-7") + " | 3710.70")
+        << "the percentage typed after the merge did not reach the one line";
+    EXPECT_NEAR(ListTotal(), twoLines - 3790.5 + 3710.7, 0.005);
+    EXPECT_EQ(panelShows("discountPct"), percentOf("-7"));
+    EXPECT_EQ(pane.SelectedLine(), setLines()[0]);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CalculationTestSupport.h"
+#include "calculation/CalculatorLinePanel.h"
 #include "calculation/UnitTrees.h"
 #include "calculation/qxUnitTreeNode.h"
 #include "calculation/qxUnitTreeQuery.h"
@@ -71,6 +72,12 @@ class OwnQuantityElement : public zelvproElement {
     own->SetText(u"own field", 0);
     panel.AddField(own);
   }
+};
+
+// A unit that a line lists, nothing more.
+class ListedUnit : public zelvproElement {
+ public:
+  ListedUnit() : zelvproElement(0, nullptr, plat::RECT{0, 0, 10, 10}, nullptr, 0, 0) {}
 };
 
 // What the tests read of one field.
@@ -700,6 +707,68 @@ TEST_F(LinePanelTest, APercentageTypedWithEitherDecimalCharacterKeepsItsDecimals
   Press(plat::VK_DELETE);
   Press(plat::VK_TAB);
   EXPECT_FLOAT_EQ(Read(vat, "discountPct").ToFloat(), 0.0f);
+}
+
+// A set's line typed equal to the set line standing above it is merged into that line by the rebuild,
+// which keeps the upper line's id: the panel of the line typed follows the units its line listed to
+// the line of its type and article that lists them now, shows it and writes to it; a line of another
+// article listing one of them is passed over. A rebuild that empties every line's list before giving
+// the units back leaves the panel its units. When no line holds them any more, the panel says it has
+// no line (the price list then closes it) rather than showing whatever line its index names.
+TEST_F(LinePanelTest, APanelWhoseLineWasMergedAwayFollowsItsUnitsOrSaysItHasNoLine) {
+  ListedUnit a1, a2, b1, b2;
+  Line& calc = Calc();
+  const auto list = [&](int32_t line, std::vector<zelvproElement*> units) {
+    std::vector<int32_t> keys;
+    for (zelvproElement* unit : units) keys.push_back(calc.ElementKey(unit));
+    calc.BeginAccess();
+    calc.ReadRecordAt(line, nullptr);
+    calc.SetElementKeys(nullptr, keys);
+    calc.WriteRecordAt(line, nullptr);
+    calc.SaveToBlob();
+  };
+  const auto setLine = [&](int32_t id, const char* text, int32_t article,
+                           std::vector<zelvproElement*> units) {
+    const int32_t line = AddLine({{"type", int32_t(Line::kCalculationItem)},
+                                  {"id", id},
+                                  {"unitID", article},
+                                  {"ttext", Vcon::WString(text)}});
+    list(line, std::move(units));
+    return line;
+  };
+  const int32_t upper = setLine(11, "A", first_.unit, {&a1, &a2});
+  const int32_t typed = setLine(22, "B", first_.unit, {&b1, &b2});
+  Show(typed);
+  auto* panel = dynamic_cast<CalculatorLinePanel*>(Panel());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->LineId(), 22);
+  ASSERT_EQ(Shows(EditOf("ttext")), "B");
+
+  // The rebuild: every list emptied (the panel told meanwhile), then the upper line takes both sets, a
+  // line of another article takes one unit of the line typed, and the line typed goes.
+  list(upper, {});
+  list(typed, {});
+  EXPECT_TRUE(panel->FollowLine());
+  EXPECT_EQ(panel->LineId(), 22);
+  const int32_t other = setLine(33, "C", first_.articleUnit, {&b1});
+  list(upper, {&a1, &a2, &b1, &b2});
+  calc.BeginAccess();
+  calc.DeleteRecordAt(typed);
+  calc.SaveToBlob();
+  const int32_t merged = upper, otherNow = other - 1;
+  ASSERT_TRUE(panel->FollowLine()) << "the panel lost its units' line";
+  EXPECT_EQ(panel->LineId(), 11);
+  EXPECT_EQ(calc.GetCurrentItem(), merged);
+  EXPECT_EQ(Shows(EditOf("ttext")), "A");
+  Retype(EditOf("ttext"), "AB");
+  EXPECT_EQ(Text(merged, "ttext"), "ab") << "the write missed the line the panel shows";
+  EXPECT_EQ(Text(otherNow, "ttext"), "C");
+
+  // The line's units gone from every line of its article: no line is the panel's.
+  calc.BeginAccess();
+  calc.DeleteRecordAt(merged);
+  calc.SaveToBlob();
+  EXPECT_FALSE(panel->FollowLine()) << "the panel took a line that does not hold its units";
 }
 
 }  // namespace
