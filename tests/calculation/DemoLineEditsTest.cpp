@@ -168,6 +168,20 @@ class DemoLineEditsTest : public DemoCalculationTest {
     stored.SaveToBlob();
   }
   std::string Utf8(int32_t line) { return Vcon::Utf8FromUtf16(TextOf(line)); }
+  // The lines of catalogue unit `set` as (text, percent shown, total), sorted.
+  using SetLine = std::tuple<std::string, std::string, double>;
+  std::vector<SetLine> SetLinesOf(int32_t set) {
+    std::vector<SetLine> lines;
+    calc_->BeginAccess();
+    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
+      calc_->ReadRecordAt(i, nullptr);
+      const char* b = calc_->GetRecordBuffer();
+      if (Long(b, "type") == Calc::kCalculationItem && Long(b, "unitID") == set)
+        lines.emplace_back(Utf8(i), PercentShown(i), Money(i, "total"));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
   // The colour group of the catalogue's handles; 0 when it has none.
   int32_t HandleGroup() {
     for (int32_t i = 0; i < 32; ++i)
@@ -1975,20 +1989,8 @@ TEST_F(DemoLineEditsTest, AnEarlierPlansLeftOverLineGivesNothingToThePlanOpenedA
 TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDaysSteps) {
   const int32_t set = UnitId("VH-WS80");
   const auto pct = [](const char* whole) { return std::string(whole) + LocaleDecimalChar() + "00"; };
-  // The set lines as (text, percent shown, total), in list order; and the line of text `text`.
-  using SetLine = std::tuple<std::string, std::string, double>;
-  const auto setLines = [&] {
-    std::vector<SetLine> lines;
-    calc_->BeginAccess();
-    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
-      calc_->ReadRecordAt(i, nullptr);
-      const char* b = calc_->GetRecordBuffer();
-      if (Long(b, "type") == Calc::kCalculationItem && Long(b, "unitID") == set)
-        lines.emplace_back(Utf8(i), PercentShown(i), Money(i, "total"));
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-  };
+  // The set lines; and the line of text `text`.
+  const auto setLines = [&] { return SetLinesOf(set); };
   const auto lineWithId = [&](int32_t id) {
     calc_->BeginAccess();
     for (int32_t i = 0; i < calc_->GetRecordCount(); ++i)
@@ -2258,19 +2260,7 @@ TEST_F(DemoLineEditsTest, LikeSetsWithDifferentEditsKeepEachItsOwnThroughTheDays
 TEST_F(DemoLineEditsTest, ATypedSetsDiscountStaysInTheQuoteWhileLikeUnitsCanCarryIt) {
   const int32_t set = UnitId("VH-WS80");
   const auto pct = [](const char* whole) { return std::string(whole) + LocaleDecimalChar() + "00"; };
-  using SetLine = std::tuple<std::string, std::string, double>;  // text, percent shown, total
-  const auto setLines = [&] {
-    std::vector<SetLine> lines;
-    calc_->BeginAccess();
-    for (int32_t i = 0; i < calc_->GetRecordCount(); ++i) {
-      calc_->ReadRecordAt(i, nullptr);
-      const char* b = calc_->GetRecordBuffer();
-      if (Long(b, "type") == Calc::kCalculationItem && Long(b, "unitID") == set)
-        lines.emplace_back(Utf8(i), PercentShown(i), Money(i, "total"));
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-  };
+  const auto setLines = [&] { return SetLinesOf(set); };
   constexpr double kLone = 1095.0, kPlain = 1995.0, kA = 1895.25, kB = 1835.4, kC = 1935.15, kD = 1795.5;
   const SetLine a{"A", pct("-5"), kA}, b{"B", pct("-8"), kB}, c{"C", pct("-3"), kC}, d{"D", pct("-10"), kD};
   std::vector<zelvproTopViewElement*> units;  // the Wall units 40 in the order placed, numbered from 1
